@@ -1,0 +1,33 @@
+// The persistent data folder and whole-file access. Writes that must survive a
+// crash go through WriteAtomic: a temporary file in the same folder, flushed,
+// then renamed over the target, so readers see the old or the new file whole.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+public:
+    // Default: $XDG_DATA_HOME/halvorn-puzzle (or ~/.local/share/halvorn-puzzle).
+    static std::filesystem::path PersistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    // The game's content folder (scenes, templates, assets). Default: the
+    // "content" folder found beside the executable or above the working folder.
+    static std::filesystem::path ContentPath();
+    static void SetContentPath(std::filesystem::path path);
+
+    // nullopt when the file is missing or unreadable (logged as a warning only when unreadable).
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+    // False (with an error line) when the write failed; the old file is untouched then.
+    static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+    static bool Exists(const std::filesystem::path& path);
+    static bool Delete(const std::filesystem::path& path);  // true when gone afterwards
+    static bool CreateDirectories(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The frame loop and the application's notifications. One frame runs, in
+// order: input hook, fixed steps (as many as the elapsed time calls for),
+// Start of new components then Update, the main-thread dispatcher, frame-
+// driven tasks and repeating calls, LateUpdate, the draw hook, and the
+// destroys of the frame. Pause and quit reach every live component.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/events/Event.h"
+#include "engine/loop/Time.h"
+
+namespace engine {
+
+class Application {
+public:
+    static Application& Get();
+
+    // Replaces the clock (the loop starts on a virtual clock of 1/30 s steps).
+    void SetClock(std::unique_ptr<Clock> clock);
+    Clock& GetClock();
+
+    void RunFrame();
+    // Runs frames until Quit is requested or `maxFrames` frames ran (0 = no limit).
+    void Run(long long maxFrames = 0);
+
+    void SetTargetFrameRate(int fps);
+    int TargetFrameRate() const;
+    void SetVSyncCount(int count);
+    int VSyncCount() const;
+
+    // The platform's pause/resume notification: calls OnApplicationPause on every
+    // live component (in scene order) and raises PauseChanged. Repeated values are
+    // passed on too; acting only on changes is the game's business.
+    void NotifyPause(bool paused);
+    bool IsPaused() const;
+
+    // Asks the loop to stop after this frame; OnApplicationQuit runs on every
+    // live component once, then Quitting is raised.
+    void Quit();
+    bool QuitRequested() const;
+
+    Event<bool> PauseChanged;
+    Event<> Quitting;
+    Event<> InputHook;  // start of each frame (input layer)
+    Event<> DrawHook;   // after LateUpdate (renderer)
+
+    // Tears everything down (scenes, kept objects, tasks) and starts over;
+    // tests call it between cases.
+    void Reset();
+
+    struct Impl;
+
+private:
+    Application();
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

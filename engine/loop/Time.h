@@ -1,0 +1,55 @@
+// Frame time as the game reads it. Scaled values follow TimeScale; unscaled
+// and real values do not. In headless runs and tests the clock is virtual:
+// each frame advances a set step, so runs are deterministic and fast.
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+class Time {
+public:
+    static double DeltaTime();          // scaled seconds of the current frame
+    static double UnscaledDeltaTime();
+    static double FixedDeltaTime();     // 0.02 s by default
+    static void SetFixedDeltaTime(double seconds);
+    static double TimeSinceStart();     // scaled seconds since the loop started
+    static double UnscaledTime();
+    static double RealtimeSinceStartup();  // the clock's own seconds, unscaled, advancing inside a frame on a real clock
+    static double TimeScale();
+    static void SetTimeScale(double scale);
+    static long long FrameCount();
+    // Local wall-clock date-time, as events and logs record it. On a virtual
+    // clock this is a fixed epoch plus the virtual seconds.
+    static std::chrono::system_clock::time_point Now();
+};
+
+// The source of seconds for the frame loop. The real clock reads the monotonic
+// clock; the virtual clock advances only when the loop (or a test) says so.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Seconds() const = 0;
+    virtual void OnFrameEnd() {}
+};
+
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(double frameStep = 1.0 / 30.0) : _step(frameStep) {}
+    double Seconds() const override { return _seconds; }
+    void OnFrameEnd() override { _seconds += _step; }
+    void Advance(double seconds) { _seconds += seconds; }
+    void SetStep(double step) { _step = step; }
+    double Step() const { return _step; }
+
+private:
+    double _seconds = 0;
+    double _step;
+};
+
+class RealClock final : public Clock {
+public:
+    double Seconds() const override;
+};
+
+}  // namespace engine
