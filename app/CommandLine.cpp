@@ -1,0 +1,77 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParseNumber(std::string_view text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(std::string(text), &used);
+        return used == text.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: game [--headless] [--frames N | --seconds S] [--data-dir DIR] [--content-dir DIR] "
+           "[--input FILE] [--screenshot FILE]";
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--frames") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, options.frames)) {
+                error = "--frames needs a whole number >= 0, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seconds") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, options.seconds)) {
+                error = "--seconds needs a number >= 0, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--input" || arg == "--screenshot") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            std::string& target = arg == "--data-dir"      ? options.dataDir
+                                  : arg == "--content-dir" ? options.contentDir
+                                  : arg == "--input"       ? options.inputFile
+                                                           : options.screenshotFile;
+            target = std::string(*v);
+        } else {
+            error = "unknown argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// The command line of the game: the run mode, its limits and the folders.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long long frames = 0;  // 0: no limit
+    double seconds = 0;    // 0: no limit
+    std::string dataDir;
+    std::string contentDir;
+    std::string inputFile;
+    std::string screenshotFile;
+    bool showHelp = false;
+};
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
+std::string Usage();
+// Boots and runs the game; the process exit code.
+int Run(const Options& options);
+
+}  // namespace app
