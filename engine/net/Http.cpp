@@ -1,0 +1,149 @@
+#include "engine/net/Http.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "engine/log/Log.h"
+#include "engine/threads/Threads.h"
+#include "engine/threads/ThreadPool.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<double> g_timeoutSeconds{10.0};
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct SplitUrl {
+    std::string origin;  // scheme://host:port
+    std::string path;
+};
+
+bool Split(const std::string& url, SplitUrl& out, std::string& error) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        error = "URL has no scheme: " + url;
+        return false;
+    }
+    const std::string schemeName = url.substr(0, scheme);
+    if (schemeName != "http" && schemeName != "https") {
+        error = "Unsupported URL scheme '" + schemeName + "'";
+        return false;
+    }
+    const auto pathStart = url.find('/', scheme + 3);
+    out.origin = url.substr(0, pathStart);
+    out.path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    return true;
+}
+
+HttpResponse ToResponse(const httplib::Result& result) {
+    HttpResponse response;
+    if (!result) {
+        response.networkError = true;
+        response.error = httplib::to_string(result.error());
+        return response;
+    }
+    response.status = result->status;
+    response.body = result->body;
+    for (const auto& [name, value] : result->headers) response.headers.emplace_back(name, value);
+    if (response.status < 200 || response.status >= 300) response.error = "HTTP/1.1 " + std::to_string(result->status);
+    return response;
+}
+
+std::shared_ptr<HttpRequest> Start(std::string url, std::function<httplib::Result(httplib::Client&, const std::string&)> send) {
+    auto request = std::make_shared<HttpRequest>();
+    ThreadPool::Shared().Run([request, url = std::move(url), send = std::move(send)](std::stop_token) {
+        HttpResponse response;
+        SplitUrl parts;
+        if (!Split(url, parts, response.error)) {
+            response.networkError = true;
+        } else {
+            try {
+                httplib::Client client(parts.origin);
+                const double timeout = g_timeoutSeconds.load();
+                const auto seconds = static_cast<time_t>(timeout);
+                const auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
+                client.set_connection_timeout(seconds, micros);
+                client.set_read_timeout(seconds, micros);
+                client.enable_server_certificate_verification(true);
+                response = ToResponse(send(client, parts.path));
+            } catch (const std::exception& e) {
+                response = {};
+                response.networkError = true;
+                response.error = e.what();
+            }
+        }
+        request->Complete(std::move(response));
+    });
+    return request;
+}
+
+}  // namespace
+
+const std::string* HttpResponse::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+        if (EqualsIgnoreCase(key, name)) return &value;
+    return nullptr;
+}
+
+bool HttpRequest::IsDone() const {
+    std::lock_guard lock(_mutex);
+    return _done;
+}
+
+const HttpResponse& HttpRequest::Response() const {
+    std::lock_guard lock(_mutex);
+    return _response;
+}
+
+void HttpRequest::OnComplete(std::function<void(const HttpResponse&)> callback) {
+    {
+        std::lock_guard lock(_mutex);
+        if (!_done) {
+            _callbacks.push_back(std::move(callback));
+            return;
+        }
+    }
+    callback(_response);
+}
+
+void HttpRequest::Complete(HttpResponse response) {
+    // The flag and the callbacks move to the main thread together, so a
+    // caller polling IsDone() on the main thread sees the same moment the
+    // callbacks do.
+    MainThreadDispatcher::Post([self = shared_from_this(), response = std::move(response)]() mutable {
+        std::vector<std::function<void(const HttpResponse&)>> callbacks;
+        {
+            std::lock_guard lock(self->_mutex);
+            self->_response = std::move(response);
+            self->_done = true;
+            callbacks.swap(self->_callbacks);
+        }
+        for (auto& callback : callbacks) callback(self->_response);
+    });
+}
+
+std::shared_ptr<HttpRequest> Http::Get(std::string url) {
+    return Start(std::move(url), [](httplib::Client& client, const std::string& path) { return client.Get(path); });
+}
+
+std::shared_ptr<HttpRequest> Http::PostForm(std::string url, std::vector<std::pair<std::string, std::string>> fields) {
+    return Start(std::move(url), [fields = std::move(fields)](httplib::Client& client, const std::string& path) {
+        httplib::Params params;
+        for (const auto& [name, value] : fields) params.emplace(name, value);
+        return client.Post(path, params);
+    });
+}
+
+double Http::TimeoutSeconds() { return g_timeoutSeconds.load(); }
+void Http::SetTimeoutSeconds(double seconds) { g_timeoutSeconds.store(seconds); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// HTTP(S) GET and form POST on cpp-httplib, with certificate checks on. A
+// request runs on a pool thread and completes on the main thread (its
+// callback runs from the main-thread dispatcher), so game code never blocks
+// and never sees a request finish mid-frame. A network failure (no answer at
+// all) is told apart from an HTTP error status.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpResponse {
+    bool networkError = false;  // no HTTP answer: refused, unreachable, timed out, TLS failure
+    int status = 0;             // HTTP status when an answer came
+    std::string body;
+    std::string error;  // readable reason for a network error or an error status
+    // Header names as sent; look them up with Header(), which ignores case.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    bool IsSuccess() const { return !networkError && status >= 200 && status < 300; }
+    // The first header of that name (case-insensitive), or "" when absent.
+    const std::string* Header(std::string_view name) const;
+};
+
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
+public:
+    bool IsDone() const;
+    // Valid once IsDone().
+    const HttpResponse& Response() const;
+    // Runs on the main thread when the request completes; at once when it already has.
+    void OnComplete(std::function<void(const HttpResponse&)> callback);
+
+    // Used by Http.
+    void Complete(HttpResponse response);
+
+private:
+    mutable std::mutex _mutex;
+    bool _done = false;
+    HttpResponse _response;
+    std::vector<std::function<void(const HttpResponse&)>> _callbacks;
+};
+
+class Http {
+public:
+    // `url` is "http://host[:port]/path" or "https://...". Requests are shared
+    // between the caller and the pool thread that runs them.
+    static std::shared_ptr<HttpRequest> Get(std::string url);
+    static std::shared_ptr<HttpRequest> PostForm(std::string url,
+                                                 std::vector<std::pair<std::string, std::string>> fields);
+    static double TimeoutSeconds();
+    static void SetTimeoutSeconds(double seconds);
+};
+
+}  // namespace engine
