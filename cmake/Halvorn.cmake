@@ -11,15 +11,32 @@ function(halvorn_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LAYERS} ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   set_property(GLOBAL APPEND PROPERTY HALVORN_LIBRARIES ${name})
   # The game layers this one stands on, for whole-archive linking.
   set_property(GLOBAL PROPERTY HALVORN_LAYERS_${name} ${ARG_LAYERS})
 endfunction()
 
+# Called once every layer folder has been added: links each library with the
+# layers it names (a layer not built yet is skipped). Every link to a layer
+# library is whole-archive, as CMake refuses to mix the two forms.
+function(halvorn_link_layers)
+  get_property(libs GLOBAL PROPERTY HALVORN_LIBRARIES)
+  foreach(lib ${libs})
+    get_property(layers GLOBAL PROPERTY HALVORN_LAYERS_${lib})
+    foreach(layer ${layers})
+      if(TARGET ${layer})
+        target_link_libraries(${lib} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(halvorn_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
   endforeach()
 endfunction()
 
