@@ -4,12 +4,13 @@
 // crash breadcrumbs hook in the same way. Safe to call from any thread.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -30,17 +31,24 @@ public:
     // Composite formatting: "{0}", "{1}" are positional (fmt syntax). A
     // format mismatch never throws; the raw text is logged with a note.
     template <class... Args>
-    static void Info(std::string_view composite, const Args&... args) { Write(LogLevel::Info, Format(composite, args...)); }
+    static void Info(std::string_view composite, const Args&... args) {
+        Write(LogLevel::Info, Format(composite, args...));
+    }
     template <class... Args>
-    static void Warning(std::string_view composite, const Args&... args) { Write(LogLevel::Warning, Format(composite, args...)); }
+    static void Warning(std::string_view composite, const Args&... args) {
+        Write(LogLevel::Warning, Format(composite, args...));
+    }
     template <class... Args>
-    static void Error(std::string_view composite, const Args&... args) { Write(LogLevel::Error, Format(composite, args...)); }
+    static void Error(std::string_view composite, const Args&... args) {
+        Write(LogLevel::Error, Format(composite, args...));
+    }
 
     static void Write(LogLevel level, std::string message);
 
     static LogSinkId AddSink(Sink sink);
     static void RemoveSink(LogSinkId id);
     static void SetStandardErrorEnabled(bool enabled);
+    static bool StandardErrorEnabled();
 
     template <class... Args>
     static std::string Format(std::string_view composite, const Args&... args) {
@@ -55,5 +63,9 @@ public:
         }
     }
 };
+
+// The text of an exception for a log line: what() of a std::exception, or
+// "unknown exception" for anything else.
+std::string DescribeException(const std::exception_ptr& error);
 
 }  // namespace engine
