@@ -8,11 +8,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -31,9 +30,20 @@ public:
 struct FieldContext {
     std::string file;        // content file being read, "" for in-memory data
     std::string objectPath;  // "Root/Child" of the object whose field is read
-    std::string field;       // field being read
+    std::string field;       // field being read ("steps[2].name" inside lists and records)
     // Resolves "path/from/root" within the file being read; null when absent.
     std::function<SceneObject*(std::string_view path)> resolveObject;
+
+    std::string kind;       // "Scene", "Template", ... leads the message when set
+    std::string component;  // full type name of the component whose field is read
+    // Scene and template files reject keys that name no field; records read
+    // through FromJson ignore them.
+    bool rejectUnknownKeys = false;
+    // Cloning: targets outside the copied tree travel as {"$external": n}.
+    std::function<Object*(std::size_t index)> resolveExternal;
+
+    // "<kind> <file>: object <path>, component <type>, field <field>", the parts that are set.
+    std::string Where() const;
 
     [[noreturn]] void Fail(std::string_view what) const;  // throws ContentError naming file, path, field
 };

@@ -1,0 +1,57 @@
+// JSON text and records. Json is nlohmann's ordered_json, so objects keep the
+// order their keys were written in. Records go through the field tables:
+// exact key first, then case-insensitive; unknown keys ignored; missing keys
+// keep the record's defaults; null reads as absent (empty text, empty list,
+// nullopt).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/types/TypeRegistry.h"
+
+namespace engine {
+
+template <class T>
+Json ToJson(const T& value) {
+    return FieldCodec<T>::Write(value);
+}
+
+// Throws ContentError when a value has the wrong type; `context` (when given)
+// names the file and says how to resolve object references. Fields read before
+// the bad one keep their new values: use TryFromJson for all-or-nothing.
+template <class T>
+void FromJson(const Json& json, T& value, FieldContext* context = nullptr) {
+    FieldContext local;
+    FieldCodec<T>::Read(json, value, context ? *context : local);
+}
+
+// All or nothing: `value` changes only when the whole read succeeded; the
+// reason goes to `error` otherwise.
+template <class T>
+bool TryFromJson(const Json& json, T& value, std::string* error = nullptr, FieldContext* context = nullptr) {
+    try {
+        if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+            T copy = value;
+            FromJson(json, copy, context);
+            value = std::move(copy);
+        } else {
+            T fresh{};
+            FromJson(json, fresh, context);
+            value = std::move(fresh);
+        }
+        return true;
+    } catch (const ContentError& failure) {
+        if (error) *error = failure.what();
+        return false;
+    }
+}
+
+std::string DumpCompact(const Json& json);
+std::string DumpIndented(const Json& json);  // four spaces
+// nullopt on malformed text, with nlohmann's description (byte offset included) in `error`.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+}  // namespace engine
