@@ -14,11 +14,14 @@ class Files {
 public:
     // Default: $XDG_DATA_HOME/halvorn-puzzle (or ~/.local/share/halvorn-puzzle).
     static std::filesystem::path PersistentDataPath();
+    // An empty path goes back to the default, read afresh from the environment.
     static void SetPersistentDataPath(std::filesystem::path path);
 
     // The game's content folder (scenes, templates, assets). Default: the
-    // "content" folder found beside the executable or above the working folder.
+    // "content" folder found beside the executable or above the working folder;
+    // $HALVORN_CONTENT_DIR when set.
     static std::filesystem::path ContentPath();
+    // An empty path goes back to the default, looked for afresh.
     static void SetContentPath(std::filesystem::path path);
 
     // nullopt when the file is missing or unreadable (logged as a warning only when unreadable).

@@ -1,0 +1,211 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PathSettings {
+    std::mutex mutex;
+    std::optional<fs::path> persistent;
+    std::optional<fs::path> content;
+};
+
+PathSettings& Settings() {
+    static PathSettings settings;
+    return settings;
+}
+
+fs::path DefaultPersistentDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "halvorn-puzzle";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "halvorn-puzzle";
+    // No home at all (a bare container): the working folder still works.
+    return fs::current_path() / "halvorn-puzzle";
+}
+
+bool IsDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+fs::path DefaultContentPath() {
+    if (const char* dir = std::getenv("HALVORN_CONTENT_DIR"); dir && *dir) return dir;
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error && IsDirectory(exe.parent_path() / "content")) return exe.parent_path() / "content";
+    // Build trees keep the executable away from the sources; look upwards.
+    for (fs::path dir = fs::current_path(error); !error && !dir.empty(); dir = dir.parent_path()) {
+        if (IsDirectory(dir / "content" / "scenes")) return dir / "content";
+        if (dir == dir.parent_path()) break;
+    }
+    return fs::path("content");
+}
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+std::string TempSuffix() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    std::ostringstream text;
+    text << std::hex << random();
+    return text.str();
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The rename itself is only durable once the folder's entry is on disk.
+void SyncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path Files::PersistentDataPath() {
+    auto& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.persistent) settings.persistent = DefaultPersistentDataPath();
+    return *settings.persistent;
+}
+
+void Files::SetPersistentDataPath(fs::path path) {
+    auto& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (path.empty()) {
+        settings.persistent.reset();
+    } else {
+        settings.persistent = std::move(path);
+    }
+}
+
+fs::path Files::ContentPath() {
+    auto& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.content) settings.content = DefaultContentPath();
+    return *settings.content;
+}
+
+void Files::SetContentPath(fs::path path) {
+    auto& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (path.empty()) {
+        settings.content.reset();
+    } else {
+        settings.content = std::move(path);
+    }
+}
+
+std::optional<std::string> Files::ReadAll(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return std::nullopt;
+    if (fs::is_directory(path, error)) {
+        Log::Warning("Could not read {0}: it is a folder", path.string());
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("Could not read {0}: {1}", path.string(), ErrnoText(errno));
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        Log::Warning("Could not read {0}: the read failed part way", path.string());
+        return std::nullopt;
+    }
+    return std::move(bytes).str();
+}
+
+bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
+    if (path.filename().empty()) {
+        Log::Error("Could not write {0}: the path names no file", path.string());
+        return false;
+    }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code dirError;
+    fs::create_directories(folder, dirError);
+    if (dirError) {
+        Log::Error("Could not write {0}: the folder could not be created ({1})", path.string(), dirError.message());
+        return false;
+    }
+    const fs::path temp = folder / (path.filename().string() + ".tmp-" + TempSuffix());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Could not write {0}: {1}", path.string(), ErrnoText(errno));
+        return false;
+    }
+    bool ok = WriteWhole(fd, bytes) && ::fsync(fd) == 0;
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Log::Error("Could not write {0}: {1}", path.string(), ErrnoText(failure));
+        return false;
+    }
+    SyncDirectory(folder);
+    return true;
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool Files::Delete(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        Log::Error("Could not delete {0}: {1}", path.string(), error.message());
+        return false;
+    }
+    return !fs::exists(path, error);
+}
+
+bool Files::CreateDirectories(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error || !fs::is_directory(path, error)) {
+        Log::Error("Could not create the folder {0}: {1}", path.string(),
+                   error ? error.message() : std::string("a file stands in its place"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
