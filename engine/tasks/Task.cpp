@@ -15,12 +15,18 @@ struct Timer {
     double due;
     std::uint64_t order;
     std::coroutine_handle<> waiting;
+    bool* cancelled;
 };
 
 struct Poll {
     std::function<bool()> isDone;
     std::coroutine_handle<> waiting;
+    bool* cancelled;
 };
+
+// A reset whose cancelled tasks keep starting new waits gives up after this
+// many rounds rather than spin for ever.
+constexpr int kResetRounds = 100;
 
 struct TimerState {
     std::mutex mutex;
@@ -99,22 +105,44 @@ std::size_t TaskTimers::PendingCount() {
 
 void TaskTimers::Reset() {
     auto& state = Timers();
+    for (int round = 0; round < kResetRounds; ++round) {
+        std::vector<Timer> timers;
+        std::vector<Poll> polls;
+        {
+            std::lock_guard lock(state.mutex);
+            timers.swap(state.timers);
+            polls.swap(state.polls);
+        }
+        if (timers.empty() && polls.empty()) break;
+        // Resumed outside the lock: the unwinding tasks may wake others.
+        for (const auto& timer : timers) {
+            *timer.cancelled = true;
+            timer.waiting.resume();
+        }
+        for (const auto& poll : polls) {
+            *poll.cancelled = true;
+            poll.waiting.resume();
+        }
+    }
     std::lock_guard lock(state.mutex);
+    if (!state.timers.empty() || !state.polls.empty())
+        Log::Error("Task timers reset: {0} waits kept starting again and were dropped.",
+                   state.timers.size() + state.polls.size());
     state.now = 0;
     state.timers.clear();
     state.polls.clear();
 }
 
-void TaskTimers::AddTimer(double seconds, std::coroutine_handle<> waiting) {
+void TaskTimers::AddTimer(double seconds, std::coroutine_handle<> waiting, bool* cancelled) {
     auto& state = Timers();
     std::lock_guard lock(state.mutex);
-    state.timers.push_back({state.now + seconds, state.nextOrder++, waiting});
+    state.timers.push_back({state.now + seconds, state.nextOrder++, waiting, cancelled});
 }
 
-void TaskTimers::AddPoll(std::function<bool()> isDone, std::coroutine_handle<> waiting) {
+void TaskTimers::AddPoll(std::function<bool()> isDone, std::coroutine_handle<> waiting, bool* cancelled) {
     auto& state = Timers();
     std::lock_guard lock(state.mutex);
-    state.polls.push_back({std::move(isDone), waiting});
+    state.polls.push_back({std::move(isDone), waiting, cancelled});
 }
 
 AggregateError::AggregateError(std::vector<std::exception_ptr> errors)

@@ -7,8 +7,8 @@
 // Ownership: the Task handle and the running coroutine share the frame; it is
 // freed when the body has finished and the handle is gone. A handle dropped
 // while its task still runs detaches it, as FireAndForget does: the task runs
-// on, and a failure it ends with is logged as an error. A task waiting on a
-// timer or a poll that never comes back (TaskTimers::Reset) is not resumed.
+// on, and a failure it ends with is logged as an error. TaskTimers::Reset ends
+// every wait with TaskCancelled, so abandoned tasks unwind and free their frames.
 //
 // Sections: TaskTimers, AggregateError, the promise, Task<T>, awaiters,
 // Delay / RunOnPool / WhenAll / FireAndForget.
@@ -44,13 +44,22 @@ public:
     static double Now();
     // Waits (timers and polls) not yet ended.
     static std::size_t PendingCount();
-    // Forgets every wait and sets the clock back to 0; the coroutines that
-    // were waiting are never resumed. Used between tests.
+    // Ends every wait by throwing TaskCancelled into its coroutine (so it
+    // unwinds and its frame is freed), then sets the clock back to 0. The
+    // engine's reset calls it between tests and at shutdown.
     static void Reset();
 
-    // Used by the awaiters below.
-    static void AddTimer(double seconds, std::coroutine_handle<> waiting);
-    static void AddPoll(std::function<bool()> isDone, std::coroutine_handle<> waiting);
+    // Used by the awaiters below: `cancelled` lives in the waiting frame and is
+    // set before a Reset resumes it.
+    static void AddTimer(double seconds, std::coroutine_handle<> waiting, bool* cancelled);
+    static void AddPoll(std::function<bool()> isDone, std::coroutine_handle<> waiting, bool* cancelled);
+};
+
+// Thrown out of a Delay or WaitFor that TaskTimers::Reset ended. A task that
+// fails with it is not logged by fire-and-forget: nobody is left to care.
+class TaskCancelled : public std::runtime_error {
+public:
+    TaskCancelled() : std::runtime_error("The task was cancelled by a reset of the task timers.") {}
 };
 
 // The failure of WhenAll when one or more of its tasks failed: every failure,
@@ -75,11 +84,14 @@ namespace detail {
 template <class Operation>
 struct PollAwaiter {
     const Operation* operation;
+    bool cancelled = false;
     bool await_ready() const { return operation->IsDone(); }
-    void await_suspend(std::coroutine_handle<> waiting) const {
-        TaskTimers::AddPoll([op = operation] { return op->IsDone(); }, waiting);
+    void await_suspend(std::coroutine_handle<> waiting) {
+        TaskTimers::AddPoll([op = operation] { return op->IsDone(); }, waiting, &cancelled);
     }
-    void await_resume() const {}
+    void await_resume() const {
+        if (cancelled) throw TaskCancelled();
+    }
 };
 
 class TaskPromiseBase {
@@ -126,6 +138,16 @@ public:
     // The body ended: wakes the awaiter and lets go of the body's share.
     std::coroutine_handle<> Finish(std::coroutine_handle<> self) noexcept;
 
+    static bool IsCancellation(const std::exception_ptr& error) noexcept {
+        try {
+            std::rethrow_exception(error);
+        } catch (const TaskCancelled&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
 private:
     static void* DoneMark() {
         static char mark;
@@ -142,7 +164,7 @@ private:
 inline std::coroutine_handle<> TaskPromiseBase::Finish(std::coroutine_handle<> self) noexcept {
     void* waiting = _continuation.exchange(DoneMark(), std::memory_order_acq_rel);
     // Only the body still holds the frame: nobody can ever look at this failure.
-    if (_shares.load(std::memory_order_acquire) == 1 && _exception)
+    if (_shares.load(std::memory_order_acquire) == 1 && _exception && !IsCancellation(_exception))
         Log::Error("A fire-and-forget task failed: {0}", DescribeException(_exception));
     // NOTE: nothing of the frame may be touched after this line; the handle
     // (or we) may free it.
@@ -223,7 +245,7 @@ public:
         }
     }
 
-    auto operator co_await() & { return Awaiter<false>{RequireValid()}; }
+    auto operator co_await() const& { return Awaiter<false>{RequireValid()}; }
     auto operator co_await() && { return Awaiter<true>{RequireValid()}; }
 
     // Lets go of the frame without waiting: the task runs on (see the header).
@@ -275,9 +297,12 @@ inline Task<void> TaskPromise<void>::get_return_object() {
 
 struct DelayAwaiter {
     double seconds;
+    bool cancelled = false;
     bool await_ready() const { return seconds <= 0; }
-    void await_suspend(std::coroutine_handle<> waiting) const { TaskTimers::AddTimer(seconds, waiting); }
-    void await_resume() const {}
+    void await_suspend(std::coroutine_handle<> waiting) { TaskTimers::AddTimer(seconds, waiting, &cancelled); }
+    void await_resume() const {
+        if (cancelled) throw TaskCancelled();
+    }
 };
 
 // Runs `work` on the shared pool; the awaiter resumes on the main thread.
@@ -356,7 +381,8 @@ template <class T>
 void FireAndForget(Task<T> task) {
     if (!task.Valid()) return;
     if (task.IsDone()) {
-        if (task.IsFaulted()) Log::Error("A fire-and-forget task failed: {0}", DescribeException(task.Exception()));
+        if (task.IsFaulted() && !detail::TaskPromiseBase::IsCancellation(task.Exception()))
+            Log::Error("A fire-and-forget task failed: {0}", DescribeException(task.Exception()));
         return;
     }
     task.Detach();

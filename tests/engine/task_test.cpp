@@ -314,3 +314,44 @@ TEST_F(TaskTest, AwaitingByTwoCoroutinesAtOnceIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Between tests the engine resets the timers: every waiting task unwinds with
+// TaskCancelled, so nothing is left suspended (and nothing leaks).
+TEST_F(TaskTest, ResetCancelsEveryWaitAndFreesDetachedTasks) {
+    halvorn_test::LifetimeCounter::live = 0;
+    Journal journal;
+    FakeOperation never;
+    auto held = [](Journal& j) -> Task<void> {
+        try {
+            co_await engine::Delay(10);
+        } catch (const engine::TaskCancelled&) {
+            j.push_back("held cancelled");
+            throw;
+        }
+    }(journal);
+    auto parent = [](Journal& j, FakeOperation& op) -> Task<void> {
+        try {
+            co_await [](FakeOperation& o) -> Task<void> { co_await engine::WaitFor(o); }(op);
+        } catch (const engine::TaskCancelled&) {
+            j.push_back("parent saw cancel");
+        }
+    }(journal, never);
+    engine::FireAndForget([]() -> Task<void> {
+        halvorn_test::LifetimeCounter alive;
+        co_await engine::Delay(5);
+    }());
+    EXPECT_EQ(halvorn_test::LifetimeCounter::live, 1);
+
+    engine::TaskTimers::Reset();
+    EXPECT_EQ(journal, (Journal{"held cancelled", "parent saw cancel"}));
+    EXPECT_TRUE(held.IsFaulted());
+    EXPECT_THROW(held.Result(), engine::TaskCancelled);
+    EXPECT_TRUE(parent.IsDone());
+    EXPECT_FALSE(parent.IsFaulted());
+    EXPECT_EQ(halvorn_test::LifetimeCounter::live, 0);
+    EXPECT_EQ(engine::TaskTimers::Now(), 0);
+}
+
+}  // namespace
