@@ -7,6 +7,7 @@
 // error naming the object and component, and the frame goes on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,11 +71,17 @@ protected:
 
 private:
     friend struct Access;
+    friend struct Lifecycle;
     friend class SceneObject;
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _started = false;
     bool _awoken = false;
+    // OnEnable was delivered and OnDisable has not been since: decides whether
+    // a deactivation or a destroy owes this component an OnDisable.
+    bool _enableDelivered = false;
+    // The frame during which the component was added; Start waits for a later one.
+    long long _createdFrame = 0;
 };
 
 }  // namespace engine

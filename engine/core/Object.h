@@ -30,6 +30,7 @@ public:
     virtual std::string ToString() const = 0;
 
 protected:
+    friend struct ObjectLife;
     Object() : _life(std::make_shared<LifeToken>()) {}
     void MarkDead() { _life->alive.store(false, std::memory_order_release); }
 

@@ -78,9 +78,8 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = component.get();
-        AttachComponent(std::move(component));
-        return raw;
+        // Null when the object is already destroyed (the component is dropped).
+        return static_cast<T*>(AttachComponent(std::move(component)));
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -130,6 +129,8 @@ public:
 
 private:
     friend struct Access;
+    friend struct Lifecycle;
+    friend class Scene;
     explicit SceneObject(std::string name);
     // Visits this object and its descendants; `visit` returns false to stop.
     template <class F>

@@ -9,13 +9,14 @@ namespace engine {
 
 class Time {
 public:
-    static double DeltaTime();          // scaled seconds of the current frame
+    static double DeltaTime();  // scaled seconds of the current frame
     static double UnscaledDeltaTime();
-    static double FixedDeltaTime();     // 0.02 s by default
+    static double FixedDeltaTime();  // 0.02 s by default
     static void SetFixedDeltaTime(double seconds);
-    static double TimeSinceStart();     // scaled seconds since the loop started
+    static double TimeSinceStart();  // scaled seconds since the loop started
     static double UnscaledTime();
-    static double RealtimeSinceStartup();  // the clock's own seconds, unscaled, advancing inside a frame on a real clock
+    static double
+    RealtimeSinceStartup();  // the clock's own seconds, unscaled, advancing inside a frame on a real clock
     static double TimeScale();
     static void SetTimeScale(double scale);
     static long long FrameCount();

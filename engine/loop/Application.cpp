@@ -1,0 +1,228 @@
+#include "engine/loop/Application.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/core/ComponentAccess.h"
+#include "engine/core/SceneObjectAccess.h"
+#include "engine/log/Log.h"
+#include "engine/loop/RepeatingCalls.h"
+#include "engine/loop/detail/FrameState.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Coroutine.h"
+#include "engine/tasks/Task.h"
+#include "engine/threads/Threads.h"
+
+namespace engine {
+
+namespace {
+
+// More fixed steps than this in one frame are dropped, so a slow frame does
+// not make the next one slower still.
+constexpr int kMaxFixedStepsPerFrame = 5;
+constexpr double kTimeSlack = 1e-9;
+
+using Hook = void (Component::*)();
+
+// Live components of active objects, every loaded scene in load order and the
+// kept scene last; a snapshot, so changes made by the callbacks wait.
+void CollectActive(std::vector<Component*>& out) {
+    out.clear();
+    for (auto* scene : SceneManager::LoadedScenes()) SceneObject::Access::CollectActiveComponents(*scene, out);
+    SceneObject::Access::CollectActiveComponents(SceneManager::KeptScene(), out);
+}
+
+// Every live component that has woken, active or not: pause and quit reach all.
+std::vector<Component*> CollectAwake() {
+    std::vector<Scene*> scenes = SceneManager::LoadedScenes();
+    scenes.push_back(&SceneManager::KeptScene());
+    std::vector<Component*> out;
+    std::vector<SceneObject*> objects;
+    for (auto* scene : scenes) {
+        objects.clear();
+        SceneObject::Access::CollectObjects(*scene, Inactive::Include, objects);
+        for (auto* o : objects)
+            for (auto* c : o->LiveComponents())
+                if (Component::Access::Awoken(*c)) out.push_back(c);
+    }
+    return out;
+}
+
+template <class... Args>
+void Raise(const char* name, const Event<Args...>& event, Args... args) {
+    try {
+        event.Invoke(args...);
+    } catch (...) {
+        Log::Error("Exception in {0} handler: {1}", name, DescribeException(std::current_exception()));
+    }
+}
+
+}  // namespace
+
+struct Application::Impl {
+    std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>();
+    int targetFrameRate = -1;
+    int vSyncCount = 0;
+    bool paused = false;
+    bool quitRequested = false;
+    bool quitDelivered = false;
+    std::vector<Component*> snapshot;
+
+    void RestartTime() {
+        auto& f = detail::Frame();
+        f = detail::FrameState{};
+        f.clock = clock.get();
+        f.clockStart = f.lastClock = clock->Seconds();
+    }
+
+    void RunOn(const std::vector<Component*>& components, const char* name, Hook hook) {
+        for (auto* c : components)
+            if (c->IsAlive() && Component::Access::Started(*c) && Component::Access::EnableDelivered(*c))
+                Component::Access::Call(*c, name, hook);
+    }
+
+    void StartPending(const std::vector<Component*>& components) {
+        for (auto* c : components) Component::Access::StartIfDue(*c);
+    }
+
+    void FixedSteps() {
+        auto& f = detail::Frame();
+        if (f.fixedDeltaTime <= 0) return;
+        f.fixedAccumulator += f.deltaTime;
+        int steps = 0;
+        while (f.fixedAccumulator + kTimeSlack >= f.fixedDeltaTime) {
+            if (steps == kMaxFixedStepsPerFrame) {
+                f.fixedAccumulator = 0;
+                break;
+            }
+            CollectActive(snapshot);
+            StartPending(snapshot);
+            f.fixedTime += f.fixedDeltaTime;
+            f.inFixedStep = true;
+            RunOn(snapshot, "FixedUpdate", &Component::FixedUpdate);
+            f.inFixedStep = false;
+            f.fixedAccumulator -= f.fixedDeltaTime;
+            ++steps;
+        }
+    }
+
+    void Pace(double frameStart) {
+        if (targetFrameRate <= 0 || !dynamic_cast<RealClock*>(clock.get())) return;
+        const double wait = frameStart + 1.0 / targetFrameRate - clock->Seconds();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+};
+
+Application& Application::Get() {
+    // Leaked on purpose: nothing is torn down during static destruction.
+    static Application* app = new Application();
+    return *app;
+}
+
+Application::Application() : _impl(std::make_unique<Impl>()) {
+    MarkMainThread();
+    _impl->RestartTime();
+}
+
+void Application::SetClock(std::unique_ptr<Clock> clock) {
+    if (!clock) return;
+    auto& f = detail::Frame();
+    const double offset = f.lastClock - f.clockStart;
+    _impl->clock = std::move(clock);
+    f.clock = _impl->clock.get();
+    // Real time since start carries on from where the old clock left it.
+    f.lastClock = _impl->clock->Seconds();
+    f.clockStart = f.lastClock - offset;
+}
+
+Clock& Application::GetClock() { return *_impl->clock; }
+
+void Application::RunFrame() {
+    auto& f = detail::Frame();
+    auto& impl = *_impl;
+
+    ++f.frameCount;
+    const double now = impl.clock->Seconds();
+    f.unscaledDeltaTime = std::max(0.0, now - f.lastClock);
+    f.lastClock = now;
+    f.deltaTime = f.unscaledDeltaTime * f.timeScale;
+    f.unscaledTime += f.unscaledDeltaTime;
+    f.time += f.deltaTime;
+
+    Raise("InputHook", InputHook);
+    impl.FixedSteps();
+
+    CollectActive(impl.snapshot);
+    impl.StartPending(impl.snapshot);
+    impl.RunOn(impl.snapshot, "Update", &Component::Update);
+
+    MainThreadDispatcher::Drain();
+    CoroutineScheduler::Advance();
+    RepeatingCalls::Advance(impl.paused);
+    TaskTimers::Advance(f.deltaTime);
+
+    CollectActive(impl.snapshot);
+    impl.RunOn(impl.snapshot, "LateUpdate", &Component::LateUpdate);
+    impl.snapshot.clear();
+
+    Raise("DrawHook", DrawHook);
+
+    SceneObject::Access::FreePending();
+    SceneManager::FreeUnloaded();
+
+    if (impl.quitRequested && !impl.quitDelivered) {
+        impl.quitDelivered = true;
+        for (auto* c : CollectAwake())
+            if (c->IsAlive()) Component::Access::Call(*c, "OnApplicationQuit", &Component::OnApplicationQuit);
+        Raise("Quitting", Quitting);
+        SceneObject::Access::FreePending();
+    }
+
+    impl.clock->OnFrameEnd();
+    impl.Pace(now);
+}
+
+void Application::Run(long long maxFrames) {
+    for (long long frames = 0; !_impl->quitDelivered && (maxFrames <= 0 || frames < maxFrames); ++frames) RunFrame();
+}
+
+void Application::SetTargetFrameRate(int fps) { _impl->targetFrameRate = fps; }
+int Application::TargetFrameRate() const { return _impl->targetFrameRate; }
+void Application::SetVSyncCount(int count) { _impl->vSyncCount = count; }
+int Application::VSyncCount() const { return _impl->vSyncCount; }
+
+void Application::NotifyPause(bool paused) {
+    _impl->paused = paused;
+    for (auto* c : CollectAwake())
+        if (c->IsAlive()) Component::Access::CallPause(*c, paused);
+    Raise("PauseChanged", PauseChanged, paused);
+}
+
+bool Application::IsPaused() const { return _impl->paused; }
+
+void Application::Quit() { _impl->quitRequested = true; }
+bool Application::QuitRequested() const { return _impl->quitRequested; }
+
+void Application::Reset() {
+    MarkMainThread();
+    SceneManager::Reset();
+    CoroutineScheduler::Reset();
+    RepeatingCalls::Reset();
+    TaskTimers::Reset();
+    SceneObject::Access::FreePending();
+    PauseChanged.Clear();
+    Quitting.Clear();
+    InputHook.Clear();
+    DrawHook.Clear();
+    auto& impl = *_impl;
+    impl.clock = std::make_unique<VirtualClock>();
+    impl.targetFrameRate = -1;
+    impl.vSyncCount = 0;
+    impl.paused = false;
+    impl.quitRequested = false;
+    impl.quitDelivered = false;
+    impl.RestartTime();
+}
+
+}  // namespace engine
