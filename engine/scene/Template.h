@@ -4,6 +4,7 @@
 // references inside the tree point at the copy's own objects afterwards.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     static const Template* Load(std::string_view path, std::string* error = nullptr);
     // Only content/resources/<path>.json.
     static const Template* LoadResource(std::string_view path, std::string* error = nullptr);
+    // Any template file by its full path (asset files that are object trees).
+    static const Template* LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
     // Builds a template from text without caching it (tests, generated content).
     static std::unique_ptr<Template> Parse(std::string_view text, std::string label, std::string* error);
     static void ClearCache();

@@ -184,11 +184,11 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
-Json DescribeRef(const SceneObject& object, const Component* component) {
-    if (currentRefWriter) return currentRefWriter->Describe(object, component);
+Json DescribeRef(const SceneObject& object, const Component* component, bool firstOfType) {
+    if (currentRefWriter) return currentRefWriter->Describe(object, component, firstOfType);
     Json out = Json::object();
     out["ref"] = PathOf(object);
-    if (component) {
+    if (component && !firstOfType) {
         if (const TypeInfo* type = component->Type()) out["component"] = type->fullName;
     }
     return out;

@@ -81,7 +81,9 @@ float ReadFloatKey(const Json& object, std::string_view key, float fallback, Fie
 class RefWriter {
 public:
     virtual ~RefWriter() = default;
-    virtual Json Describe(const SceneObject& object, const Component* component) = 0;
+    // `component` is the referenced component (null for an object reference);
+    // `firstOfType` tells that looking it up by type on `object` finds it.
+    virtual Json Describe(const SceneObject& object, const Component* component, bool firstOfType) = 0;
 };
 class RefWriteScope {
 public:
@@ -94,7 +96,7 @@ private:
     RefWriter* _previous;
 };
 std::string PathOf(const SceneObject& object);  // "Root/Child/Leaf"
-Json DescribeRef(const SceneObject& object, const Component* component);
+Json DescribeRef(const SceneObject& object, const Component* component, bool firstOfType);
 
 struct RefTarget {
     SceneObject* object = nullptr;
@@ -403,13 +405,13 @@ struct FieldCodec<Ref<T>> {
         T* target = ref.Get();
         if (!target) return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>) {
-            return detail::DescribeRef(*target, nullptr);
+            return detail::DescribeRef(*target, nullptr, true);
         } else {
             auto* component = dynamic_cast<Component*>(target);
             if (!component) return nullptr;
             SceneObject& owner = component->GetObject();
             const bool first = owner.template GetComponent<T>() == target;
-            return detail::DescribeRef(owner, first ? nullptr : component);
+            return detail::DescribeRef(owner, component, first);
         }
     }
     static void Read(const Json& json, Ref<T>& ref, FieldContext& context) {

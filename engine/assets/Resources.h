@@ -1,0 +1,26 @@
+// Built-in resources: files shipped in content/resources/, found by path.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/types/TypeRegistry.h"
+
+namespace engine {
+
+class Template;
+
+// Built-in resources by path below content/resources/, without extension:
+// "git" is content/resources/git.txt, "Prefabs/LoadingScreens/LoadingScreen"
+// is content/resources/Prefabs/LoadingScreens/LoadingScreen.json. Absent is
+// quiet (nullopt or null); a path with ".." or a root is an error line.
+class Resources {
+public:
+    static std::optional<std::string> LoadText(const std::string& path);
+    static std::optional<Json> LoadJson(const std::string& path);
+    static const Template* LoadTemplate(const std::string& path);
+    static std::optional<std::filesystem::path> Locate(const std::string& path);
+};
+
+}  // namespace engine
