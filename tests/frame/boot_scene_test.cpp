@@ -1,0 +1,120 @@
+// The boot scene end to end: content/scenes/Boot.json runs its start-up queue
+// on the first frames, a pause runs the background queue and a resume the
+// resume queue, in that order, with each run's state changes in the log. The
+// sample pool-thread step is part of the start-up and resume queues.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/io/Files.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Application.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "frame/lifecycle/ExecutionStepQueueManager.h"
+#include "frame/lifecycle/LifeCycleManager.h"
+#include "frame/steps/ExecutionStepQueue.h"
+#include "halvorn_test/LogCapture.h"
+
+namespace {
+
+using Halvorn::Util::ExecutionStepQueue;
+using Halvorn::Util::LifeCycleManager;
+
+class BootSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LifeCycleManager::SetInstance(nullptr);
+        engine::Files::SetContentPath(HALVORN_SOURCE_DIR "/content");
+        std::string error;
+        ASSERT_NE(engine::SceneLoader::LoadScene("Boot", &error), nullptr) << error;
+        lifecycle = LifeCycleManager::Instance();
+    }
+
+    // The sample step holds its pool thread for two seconds of engine clock;
+    // frames are cheap on the virtual clock, so this bound is generous.
+    bool RunUntilFinished(const ExecutionStepQueue& queue) {
+        for (int frame = 0; frame < 100000; ++frame) {
+            if (queue.CurrentState() == ExecutionStepQueue::State::Finished &&
+                !lifecycle->QueueManager()->RunningExecutionStepQueue())
+                return true;
+            engine::Application::Get().RunFrame();
+        }
+        return false;
+    }
+
+    // Info lines from the run, without the ones that only repeat a frame count.
+    static std::vector<std::string> Lines() {
+        return halvorn_test::LogCapture::Current().Messages(engine::LogLevel::Info);
+    }
+    static std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& prefix) {
+        std::vector<std::string> out;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
+                     [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return out;
+    }
+
+    LifeCycleManager* lifecycle = nullptr;
+};
+
+TEST_F(BootSceneTest, RunsStartupThenBackgroundThenResume) {
+    ASSERT_NE(lifecycle, nullptr);
+    ASSERT_TRUE(lifecycle->StartupStepQueue && lifecycle->BackgroundStepQueue && lifecycle->ForegroundStepQueue);
+    EXPECT_TRUE(lifecycle->GetObject().GetScene()->IsKeptScene());
+
+    const double startedAt = engine::Time::RealtimeSinceStartup();
+    ASSERT_TRUE(RunUntilFinished(*lifecycle->StartupStepQueue));
+    EXPECT_GE(engine::Time::RealtimeSinceStartup() - startedAt, 2.0);
+
+    engine::Application::Get().NotifyPause(true);
+    // Nothing else runs, so the whole background run happened inside the notification.
+    EXPECT_EQ(lifecycle->BackgroundStepQueue->CurrentState(), ExecutionStepQueue::State::Finished);
+    engine::Application::Get().NotifyPause(false);
+    ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
+
+    const auto lines = Lines();
+    const std::vector<std::string> markers = {"Boot: start-up begins.",
+                                              "Boot: start-up ends.",
+                                              "Halvorn.Util.LifeCycleManager Backgrounding.",
+                                              "Boot: going to the background.",
+                                              "Boot: in the background.",
+                                              "Halvorn.Util.LifeCycleManager Foregrounding.",
+                                              "Boot: resuming.",
+                                              "Boot: resumed."};
+    std::vector<std::string> seen;
+    for (const auto& line : lines)
+        if (std::find(markers.begin(), markers.end(), line) != markers.end()) seen.push_back(line);
+    EXPECT_EQ(seen, markers);
+
+    const std::vector<std::string> runs = {
+        "Queue StartupQueue run \"startup\": Running",       "Queue StartupQueue run \"startup\": Finished",
+        "Queue BackgroundQueue run \"background\": Running", "Queue BackgroundQueue run \"background\": Finished",
+        "Queue ResumeQueue run \"resume\": Running",         "Queue ResumeQueue run \"resume\": Finished"};
+    EXPECT_EQ(Matching(lines, "Queue "), runs);
+
+    // The sample ran on a pool thread in both of its runs.
+    const auto samples = Matching(lines, "Step PoolThreadSample of run");
+    ASSERT_EQ(samples.size(), 4u);
+    for (const auto& line : samples) EXPECT_EQ(line.find("(thread 1)"), std::string::npos) << line;
+}
+
+TEST_F(BootSceneTest, APauseDuringStartupRunsTheBackgroundQueueAfterIt) {
+    engine::Application::Get().RunFrame();  // the launcher starts up; the sample now holds a pool thread
+    ASSERT_TRUE(lifecycle->IsExecutingStartupQueue());
+    engine::Application::Get().NotifyPause(true);
+    engine::Application::Get().NotifyPause(false);
+    EXPECT_EQ(lifecycle->BackgroundStepQueue->CurrentState(), ExecutionStepQueue::State::Ready);
+    ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
+
+    const std::vector<std::string> runs = {
+        "Queue StartupQueue run \"startup\": Running",       "Queue StartupQueue run \"startup\": Finished",
+        "Queue BackgroundQueue run \"background\": Running", "Queue BackgroundQueue run \"background\": Finished",
+        "Queue ResumeQueue run \"resume\": Running",         "Queue ResumeQueue run \"resume\": Finished"};
+    EXPECT_EQ(Matching(Lines(), "Queue "), runs);
+}
+
+}  // namespace
