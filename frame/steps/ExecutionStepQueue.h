@@ -1,0 +1,154 @@
+// A list of steps run as a dependency graph: a step starts once every step it
+// waits for has completed, on the main thread within a time budget per frame
+// or on a pool thread, and the run finishes when every step has completed
+// (a failed step counts as completed). The queue manager starts runs; this
+// class validates the graph, schedules the steps, and raises its two events on
+// the main thread only, holding back those that happen on pool threads until
+// its next main-thread pass.
+//
+// Three re-entrant locks guard the queue, always nested in one order: the
+// executions lock first, then the time or the events lock. Handlers of events
+// raised under the executions lock run while it is held; they may call back
+// into the queue on the main thread.
+#pragma once
+
+#include <atomic>
+#include <concepts>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/events/Event.h"
+#include "frame/steps/ExecutionStep.h"
+#include "frame/steps/IExecutionStepRunner.h"
+#include "frame/steps/StartExecutionArgs.h"
+#include "frame/steps/StepDependencyMap.h"
+#include "frame/steps/StepEventArgs.h"
+#include "frame/steps/StepTypes.h"
+
+namespace engine {
+class PoolTask;
+}
+
+namespace Halvorn::Util {
+
+class ExecutionStepQueue : public engine::Component {
+public:
+    using State = ExecutionStepQueueState;
+    using Args = Halvorn::Util::StartExecutionArgs;
+    using RunnerFactory = std::function<std::unique_ptr<IExecutionStepRunner>()>;
+
+    ExecutionStepQueue();
+    ~ExecutionStepQueue() override;
+
+    // Scene data; list order is the tie-break everywhere (first listed, first started).
+    std::vector<engine::Ref<ExecutionStep>> ExecutionSteps;
+
+    // Handlers may be added and removed from any thread; they are called on the main thread.
+    engine::Event<ExecutionStepQueue&, const StepQueueStateChangedEventArgs&> StepQueueStateChanged;
+    engine::Event<ExecutionStepQueue&, const StepStateChangedEventArgs&> StepStateChanged;
+
+    // Starts a run with one runner of type TRunner per step, from scratch
+    // whatever the state. Configuration mistakes are logged and change
+    // nothing; an invalid graph throws std::runtime_error. The first scheduler
+    // pass runs before this returns. Main thread only.
+    template <class TRunner>
+    requires std::derived_from<TRunner, IExecutionStepRunner> && std::default_initializable<TRunner>
+    void StartExecution(Args startExecutionArgs) {
+        StartExecution(std::move(startExecutionArgs),
+                       [] { return std::unique_ptr<IExecutionStepRunner>(std::make_unique<TRunner>()); });
+    }
+    void StartExecution(Args startExecutionArgs, const RunnerFactory& makeRunner);
+
+    State CurrentState() const { return _currentState.load(std::memory_order_acquire); }
+    // The run in progress; null once it has finished.
+    std::shared_ptr<const Args> StartExecutionArgs() const;
+    // The latest run's arguments, kept after it finishes.
+    std::shared_ptr<const Args> LatestStartExecutionArgs() const;
+
+    void PauseExecution();
+    void ResumeExecution();
+
+    static bool IsMainThread();
+
+    static StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& executionSteps,
+                                                  bool reverseDependency);
+    static bool HasCircularDependency(const StepDependencyMap& dependencyDict,
+                                      std::vector<ExecutionStep*>& circularDependencySteps);
+    static bool HasMissingSteps(const std::vector<ExecutionStep*>& executionSteps,
+                                std::vector<ExecutionStep*>& missingExecutionSteps);
+    static bool HasMissingStepTypes(const std::vector<ExecutionStep*>& executionSteps,
+                                    std::vector<StepType>& missingStepTypes);
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    using Method = ExecutionStartRunThread;
+    // Shared with the pool task running the step: a restart replaces the
+    // run's lists while a step of the previous run may still be executing.
+    using InfoPtr = std::shared_ptr<ExecutionInfo>;
+
+    std::optional<std::vector<ExecutionStep*>> RunStepList();
+    bool ArgumentsAreValid(const Args& args) const;
+    static void ValidateGraph(const std::vector<ExecutionStep*>& steps, const StepDependencyMap& map);
+
+    void ProcessSteps(bool onlyBackgroundThread);
+    bool FindAndExecuteStep(Method method, std::int32_t maxConcurrentExecutions);
+    InfoPtr FirstRunnable(Method method) const;
+    void ExecuteStep(const InfoPtr& info, Method method);
+    void StartAction(ExecutionInfo& info);
+    void TaskExecutionComplete();
+    void ProcessCompletedSteps();
+    void CollectStep(const InfoPtr& info, bool failed);
+
+    void SetState(State state);
+    void RaiseStepQueueStateChanged(StepQueueStateChangedEventArgs args);
+    void RaiseStepStateChanged(StepStateChangedEventArgs args);
+    void InvokePendingEvents();
+    void CancelPoolWork();
+    void WaitForPoolWork();
+
+    std::atomic<State> _currentState{State::Ready};
+    std::shared_ptr<const Args> _startExecutionArgs;
+    std::shared_ptr<const Args> _latestStartExecutionArgs;
+
+    mutable std::recursive_mutex _changedEventsLock;
+    std::vector<StepQueueStateChangedEventArgs> _pendingStepQueueStateChangedEvents;
+    std::vector<StepStateChangedEventArgs> _pendingStepStateChangedEvents;
+
+    mutable std::recursive_mutex _timeLock;
+    std::unordered_map<ExecutionStep*, LocalDateTime> _stepStartTime;
+    std::unordered_map<ExecutionStep*, LocalDateTime> _stepFinishTime;
+
+    mutable std::recursive_mutex _executionsLock;
+    std::unordered_map<ExecutionStep*, Method> _stepExecutionMethod;
+    StepDependencyMap _executionStepDependencies;
+    std::unordered_set<ExecutionStep*> _completedSteps;
+    std::unordered_set<ExecutionStep*> _failedMainThreadSteps;
+    std::vector<InfoPtr> _runningExecutions;
+    std::vector<InfoPtr> _remainingExecutions;
+    std::unordered_map<ExecutionStep*, std::int32_t> _stepExecutionThreadId;
+    // In the order the tasks were queued, so the faulted one found first is the oldest.
+    std::vector<std::pair<ExecutionInfo*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;
+    std::unique_ptr<std::stop_source> _cancellationTokenSource;
+
+    // Pool tasks (with their continuations) not yet ended; the queue waits for
+    // them before it goes away, as they call back into it.
+    std::mutex _poolWorkMutex;
+    std::condition_variable _poolWorkEnded;
+    int _poolWorkInFlight = 0;
+    std::atomic<bool> _stopping{false};
+};
+
+}  // namespace Halvorn::Util
