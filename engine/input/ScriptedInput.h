@@ -1,0 +1,50 @@
+// A script of input events that drives headless runs and end-to-end tests.
+// The file is a JSON array, or one JSON object per line, of
+//   {"frame": N, "type": "tap" | "down" | "up" | "key" | "pause" | "resume" | "quit", ...}
+// with "x" and "y" (screen pixels) for the pointer kinds and "key" ("Escape")
+// for keys. Frames count from 0, the first frame of the run. A tap presses at
+// its frame and releases on the next; so does a key.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Key.h"
+
+namespace engine::input {
+
+enum class ScriptedKind { Tap, Down, Up, Key, Pause, Resume, Quit };
+
+struct ScriptedEvent {
+    long long frame = 0;
+    ScriptedKind kind = ScriptedKind::Tap;
+    Vector2 position;
+    Key key = Key::Escape;
+};
+
+class ScriptedInput {
+public:
+    explicit ScriptedInput(std::vector<ScriptedEvent> events);
+
+    // Null, with an error naming the file and the entry, when the file is missing or malformed.
+    static std::unique_ptr<ScriptedInput> Load(const std::filesystem::path& file);
+    // The events of a script's text; nothing (and `error` set) when malformed.
+    static std::optional<std::vector<ScriptedEvent>> Parse(std::string_view text, std::string& error);
+
+    // Feeds the events due at the next frame; call once per frame, before Input::BeginFrame.
+    void Advance();
+    long long NextFrame() const { return _frame; }
+    bool Finished() const;
+
+private:
+    std::vector<ScriptedEvent> _events;    // sorted by frame, stable
+    std::vector<ScriptedEvent> _releases;  // the second halves of taps and keys
+    long long _frame = 0;
+};
+
+}  // namespace engine::input

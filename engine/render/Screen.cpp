@@ -1,0 +1,19 @@
+#include "engine/render/Screen.h"
+
+namespace engine::render {
+
+namespace {
+int gWidth = Screen::ReferenceWidth;
+int gHeight = Screen::ReferenceHeight;
+}  // namespace
+
+int Screen::Width() { return gWidth; }
+int Screen::Height() { return gHeight; }
+
+void Screen::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    gWidth = width;
+    gHeight = height;
+}
+
+}  // namespace engine::render

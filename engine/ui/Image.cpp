@@ -1,0 +1,68 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/types/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+const render::Sprite* Image::CurrentSprite() const {
+    if (!_resolvedOnce || _resolvedFor != sprite) {
+        _resolvedOnce = true;
+        _resolvedFor = sprite;
+        _resolved = render::Sprites::Resolve(sprite);
+    }
+    return _resolved ? &*_resolved : nullptr;
+}
+
+void Image::SetSprite(const render::Sprite& value) {
+    sprite = value.name;
+    _resolvedOnce = true;
+    _resolvedFor = sprite;
+    _resolved = value;
+}
+
+void Image::SetNativeSize() {
+    const auto* s = CurrentSprite();
+    auto* rt = GetObject().GetComponent<RectTransform>();
+    if (!s || !rt) return;
+    rt->SetSize({static_cast<float>(s->region.w), static_cast<float>(s->region.h)});
+}
+
+void Image::AppendDraw(const render::RectF& rect, float alpha, float, render::DrawList& out) const {
+    render::DrawCommand c;
+    c.source = render::ObjectPath(GetObject());
+    c.rect = rect;
+    c.color = color;
+    c.color.a *= alpha;
+    if (c.color.a <= 0) return;
+    if (const auto* s = CurrentSprite()) {
+        c.kind = render::DrawKind::Sprite;
+        c.texture = s->texture;
+        c.region = s->region;
+        if (preserveAspect && s->region.w > 0 && s->region.h > 0) {
+            const float aspect = static_cast<float>(s->region.w) / s->region.h;
+            if (rect.w / rect.h > aspect) {
+                c.rect.w = rect.h * aspect;
+                c.rect.x = rect.x + (rect.w - c.rect.w) / 2;
+            } else {
+                c.rect.h = rect.w / aspect;
+                c.rect.y = rect.y + (rect.h - c.rect.h) / 2;
+            }
+        }
+    } else {
+        c.kind = render::DrawKind::Rect;
+    }
+    out.push_back(std::move(c));
+}
+
+ENGINE_REGISTER_TYPES {
+    RegisterComponent<Graphic>("Engine.UI.Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
+    RegisterComponent<Image, Graphic>("Engine.UI.Image")
+        .Field("sprite", &Image::sprite)
+        .Field("preserveAspect", &Image::preserveAspect);
+}
+
+}  // namespace engine::ui
