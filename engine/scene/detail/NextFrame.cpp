@@ -1,5 +1,6 @@
 #include "engine/scene/detail/NextFrame.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -27,10 +28,20 @@ void RunQueued() {
     }
 }
 
+// Alive while our handler is subscribed: Application::Reset clears the hooks,
+// which drops the handler and with it the marker it holds.
+std::weak_ptr<char>& HookMarker() {
+    static std::weak_ptr<char> marker;
+    return marker;
+}
+
 void EnsureHooked() {
-    // One subscription for the whole run; the input hook is raised at the start of every frame.
-    static const bool hooked = (Application::Get().InputHook.Add([] { RunQueued(); }), true);
-    (void)hooked;
+    if (!HookMarker().expired()) return;
+    // A reset started the engine over: work queued before it belongs to a world that is gone.
+    Queue().clear();
+    auto marker = std::make_shared<char>();
+    HookMarker() = marker;
+    Application::Get().InputHook.Add([marker] { RunQueued(); });
 }
 
 }  // namespace

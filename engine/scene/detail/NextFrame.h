@@ -9,7 +9,8 @@
 namespace engine::detail {
 
 // Runs `work` at the start of the next frame (from the loop's input hook).
-// Work queued while the queue runs waits for the frame after.
+// Work queued while the queue runs waits for the frame after. Application::
+// Reset drops what was queued before it.
 void RunNextFrame(std::function<void()> work);
 std::size_t PendingNextFrameCount();
 // Drops everything queued (tests, between cases).
