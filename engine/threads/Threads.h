@@ -9,10 +9,12 @@
 
 namespace engine {
 
-// The calling thread's id; 1 on the thread that called MarkMainThread().
+// The calling thread's id; 1 on the thread that called MarkMainThread() (until
+// it is called, on the first thread that asks). Other threads keep their number.
 int CurrentThreadId();
 bool IsMainThread();
-// Called once by the frame loop (and by tests) on the thread that runs frames.
+// Called by the frame loop (and by tests) on the thread that runs frames; a
+// later call moves id 1 to the calling thread.
 void MarkMainThread();
 
 class MainThreadDispatcher {
