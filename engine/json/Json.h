@@ -33,15 +33,11 @@ void FromJson(const Json& json, T& value, FieldContext* context = nullptr) {
 template <class T>
 bool TryFromJson(const Json& json, T& value, std::string* error = nullptr, FieldContext* context = nullptr) {
     try {
-        if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
-            T copy = value;
-            FromJson(json, copy, context);
-            value = std::move(copy);
-        } else {
-            T fresh{};
-            FromJson(json, fresh, context);
-            value = std::move(fresh);
-        }
+        // Whether a read fails depends on the JSON alone, not on the value read
+        // into, so a scratch read first proves the real one will go through.
+        T scratch{};
+        FromJson(json, scratch, context);
+        FromJson(json, value, context);
         return true;
     } catch (const ContentError& failure) {
         if (error) *error = failure.what();
