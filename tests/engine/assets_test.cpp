@@ -32,6 +32,23 @@ TEST_F(AssetsTest, KeyLoadCompletesOnALaterFrame) {
     EXPECT_EQ(handle->Result(), nullptr);
 }
 
+// Asks in its first Update and notes, each later frame, whether the load is done.
+struct Asker : engine::Component {
+    engine::AssetHandle handle;
+    std::vector<std::string> notes;
+    void Update() override {
+        if (!handle) handle = engine::Assets::LoadAsync("notes");
+        notes.push_back(std::string("Update:") + (handle->IsDone() ? "done" : "pending"));
+    }
+    void LateUpdate() override { notes.push_back(std::string("Late:") + (handle->IsDone() ? "done" : "pending")); }
+};
+
+TEST_F(AssetsTest, LoadAskedInsideAFrameIsNotDoneInThatFrame) {
+    auto* asker = engine::SceneObject::Create("Asker")->AddComponent<Asker>();
+    halvorn_test::RunFrames(2);
+    EXPECT_EQ(asker->notes, (std::vector<std::string>{"Update:pending", "Late:pending", "Update:done", "Late:done"}));
+}
+
 TEST_F(AssetsTest, KeysNeverBecomePaths) {
     for (const char* key : {"nothing", "texts/notes.txt", "../content/texts/notes.txt"}) {
         const std::string error = std::string("Asset key '") + key + "' is not in the asset manifest.";
