@@ -1,0 +1,21 @@
+#include "frame/loading/LoadingScreen.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/types/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+void LoadingScreen::Awake() {
+    engine::SceneObject* logo = Logo.Get();
+    if (!logo) return;
+    auto* rect = logo->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const engine::Vector2 size = rect->Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float s = std::min(static_cast<float>(engine::render::Screen::Width()) / size.x,
+                             static_cast<float>(engine::render::Screen::Height()) / size.y);
+    logo->GetTransform().localScale = {s, s, s};
+}
+
+ENGINE_REGISTER_TYPES { engine::RegisterComponent<LoadingScreen>("LoadingScreen").Field("Logo", &LoadingScreen::Logo); }
