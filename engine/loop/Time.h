@@ -3,6 +3,7 @@
 // each frame advances a set step, so runs are deterministic and fast.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -37,14 +38,18 @@ public:
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(double frameStep = 1.0 / 30.0) : _step(frameStep) {}
-    double Seconds() const override { return _seconds; }
-    void OnFrameEnd() override { _seconds += _step; }
-    void Advance(double seconds) { _seconds += seconds; }
+    double Seconds() const override { return _seconds.load(std::memory_order_relaxed); }
+    void OnFrameEnd() override { Advance(_step); }
+    void Advance(double seconds) {
+        _seconds.store(_seconds.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
+    }
     void SetStep(double step) { _step = step; }
     double Step() const { return _step; }
 
 private:
-    double _seconds = 0;
+    // Read from pool threads too (Time::Now stamps their events); only the
+    // main thread advances it.
+    std::atomic<double> _seconds{0};
     double _step;
 };
 
