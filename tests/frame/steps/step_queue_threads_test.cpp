@@ -22,15 +22,23 @@ public:
         step->mainThread = false;
         return step;
     }
+    // Pool work held until the start's own pass is over, so that what the
+    // pool raises waits for a later pass.
+    std::shared_ptr<std::latch> gate = std::make_shared<std::latch>(1);
 };
 
 TEST_F(StepQueueThreadsTest, PoolEventsWaitForTheNextMainThreadPass) {
     auto* pool = AddPoolStep("P");
+    pool->work = [gate = gate] { gate->wait(); };
     Start();
+    gate->count_down();
     DrainPool();
     EXPECT_EQ(pool->runs, 1);
     EXPECT_EQ(queue->CurrentState(), State::Finished);
-    EXPECT_EQ(Events(), (Lines{"queue Running"}));  // the rest is still held back
+    // The start's pass may have delivered the Executing event raised before
+    // the gate opened; what the pool raised later is still held back.
+    const auto early = Events();
+    EXPECT_TRUE(early == Lines{"queue Running"} || early == (Lines{"queue Running", "step P Executing"}));
 
     halvorn_test::RunFrames(1);
     EXPECT_EQ(Events(), (Lines{"queue Running", "step P Executing", "step P Finished", "queue Finished"}));
@@ -92,9 +100,13 @@ TEST_F(StepQueueThreadsTest, PoolStepsInProgressAreLimited) {
 
 TEST_F(StepQueueThreadsTest, ThrowingPoolStepIsRaisedOnTheMainThreadAndItsDependentsRun) {
     auto* pool = AddPoolStep("P");
-    pool->work = [] { throw std::runtime_error("P broke on the pool"); };
+    pool->work = [gate = gate] {
+        gate->wait();
+        throw std::runtime_error("P broke on the pool");
+    };
     auto* after = AddStep("M", {pool});
     Start();
+    gate->count_down();
     DrainPool();
     EXPECT_EQ(queue->CurrentState(), State::Running);  // a pool pass never collects a faulted task
 
