@@ -15,6 +15,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
+#include "frame/AppInterface.h"
 #include "frame/lifecycle/ExecutionStepQueueManager.h"
 #include "frame/lifecycle/LifeCycleManager.h"
 #include "frame/steps/ExecutionStepQueue.h"
@@ -29,6 +30,10 @@ class BootSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         LifeCycleManager::SetInstance(nullptr);
+        AppInterface::SetInstance(nullptr);
+        // Steps that reach the service locator before the configuration step
+        // is part of the boot scene make it lazily, which is logged.
+        halvorn_test::AllowErrors("Auto initialization of singleton AppInterface not allowed.");
         engine::Files::SetContentPath(HALVORN_SOURCE_DIR "/content");
         std::string error;
         ASSERT_NE(engine::SceneLoader::LoadScene("Boot", &error), nullptr) << error;
