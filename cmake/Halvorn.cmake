@@ -17,19 +17,11 @@ function(halvorn_library name)
   set_property(GLOBAL PROPERTY HALVORN_LAYERS_${name} ${ARG_LAYERS})
 endfunction()
 
-# Called once every layer folder has been added: links each library with the
-# layers it names (a layer not built yet is skipped). Every link to a layer
-# library is whole-archive, as CMake refuses to mix the two forms.
+# Called once every layer folder has been added. Layer libraries do not link
+# each other: game layers call each other in both directions, and a cycle of
+# whole-archive libraries would repeat their objects on the link line. Each
+# executable links every layer it needs, whole, once (halvorn_link_whole).
 function(halvorn_link_layers)
-  get_property(libs GLOBAL PROPERTY HALVORN_LIBRARIES)
-  foreach(lib ${libs})
-    get_property(layers GLOBAL PROPERTY HALVORN_LAYERS_${lib})
-    foreach(layer ${layers})
-      if(TARGET ${layer})
-        target_link_libraries(${lib} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
-      endif()
-    endforeach()
-  endforeach()
 endfunction()
 
 function(halvorn_link_whole target)

@@ -26,8 +26,8 @@ class RecordingComponent : public engine::Component {
 public:
     using Journal = std::vector<std::string>;
     RecordingComponent() = default;
-    RecordingComponent(std::shared_ptr<Journal> journal, std::string tag)
-        : journal(std::move(journal)), tag(std::move(tag)) {}
+    RecordingComponent(std::shared_ptr<Journal> sharedJournal, std::string name)
+        : journal(std::move(sharedJournal)), tag(std::move(name)) {}
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
