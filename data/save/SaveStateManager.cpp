@@ -1,0 +1,261 @@
+#include "data/save/SaveStateManager.h"
+
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/player/Player.h"
+#include "data/save/ApplicationVersion.h"
+#include "data/save/SaveState.h"
+#include "engine/io/Files.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Application.h"
+#include "engine/loop/Time.h"
+#include "engine/types/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPES {
+    using S = SaveStateManager::SaveState;
+    engine::RegisterRecord<S>("SaveStateManager.SaveState")
+        .Field("gameVersion", &S::gameVersion)
+        .Field("country", &S::country)
+        .Field("session", &S::session)
+        .Field("cash", &S::cash)
+        .Field("lives", &S::lives)
+        .Field("stars", &S::stars)
+        .Field("gems", &S::gems)
+        .Field("currentLocationID", &S::currentLocationID)
+        .Field("currentClientID", &S::currentClientID)
+        .Field("hasFinishedOnboarding", &S::hasFinishedOnboarding)
+        .Field("currentAnalyticsSessionID", &S::currentAnalyticsSessionID)
+        .Field("hasAcceptedToS", &S::hasAcceptedToS)
+        .Field("lastPlayedMatch3Level", &S::lastPlayedMatch3Level)
+        .Field("lastPlayedMatch3LevelState", &S::lastPlayedMatch3LevelState)
+        .Field("lastPlayedNaninovelScriptName", &S::lastPlayedNaninovelScriptName)
+        .Field("lastPlayedNaninovelStoryState", &S::lastPlayedNaninovelStoryState)
+        .Field("playerTaskProgress", &S::playerTaskProgress)
+        .Field("unlockedDesignSpots", &S::unlockedDesignSpots)
+        .Field("designSpotItemChoices", &S::designSpotItemChoices)
+        .Field("clientApparelSpotChoices", &S::clientApparelSpotChoices)
+        .Field("characterStates", &S::characterStates)
+        .Field("itemsInLocation", &S::itemsInLocation)
+        .Field("completedTutorials", &S::completedTutorials)
+        .Field("lifeRefillTimestamps", &S::lifeRefillTimestamps);
+    engine::RegisterComponent<SaveStateManager>("SaveStateManager");
+}
+
+namespace {
+
+Player& ThePlayer() {
+    // The game manager step makes the player before the save step runs; a
+    // save manager without a player is a broken start-up order.
+    if (!Player::instance)
+        throw std::logic_error("SaveStateManager needs Player.instance; the game manager has not run");
+    return *Player::instance;
+}
+
+template <class T>
+T TakeOrEmpty(std::optional<T>& value) {
+    return value ? std::move(*value) : T{};
+}
+
+}  // namespace
+
+void SaveStateManager::Awake() {
+    instance = engine::Ref<SaveStateManager>(this);
+    _isLoaded = false;
+    _secondsUntilSave = 0;
+}
+
+const std::string& SaveStateManager::gameStatePath() {
+    if (_gameStatePath.empty()) _gameStatePath = (engine::Files::PersistentDataPath() / kFileName).string();
+    return _gameStatePath;
+}
+
+void SaveStateManager::LoadGame() { StartupLoad(); }
+
+// The file is read with a plain whole-file read, so the whole load runs at
+// once, as the first segment of a frame-driven task would; nothing is left to
+// wait for across frames.
+void SaveStateManager::StartupLoad() {
+    if (engine::Files::Exists(gameStatePath()))
+        ReturningPlayerLoad();
+    else
+        NewPlayerLoad();
+    // NOTE: armed before the event so that a throwing handler cannot leave
+    // the run without autosaves; no handler can observe the countdown.
+    _secondsUntilSave = secondsPerSave;
+    loadStateComplete.Invoke();
+}
+
+void SaveStateManager::ReturningPlayerLoad() {
+    engine::Log::Info("Try Loading Returning Player Save File");
+    _isLoaded = false;
+    FileLoad(gameStatePath());
+}
+
+void SaveStateManager::NewPlayerLoad() {
+    _isLoaded = false;
+    if (engine::Files::Exists(gameStatePath())) {
+        engine::Log::Info("Deleting Old Save File");
+        engine::Files::Delete(gameStatePath());
+    }
+    FileLoad(gameStatePath());
+    Player& player = ThePlayer();
+    session = 1;
+    player.lastPlayedMatch3Level = 1;
+    player.lastPlayedMatch3LevelState = GameSwitchManager::LevelState::NotStarted;
+    player.lastPlayedNaninovelScriptName = player.firstLaunchStory;
+    player.lastPlayedNaninovelStoryState = StoryPlayer::StoryState::JustStarted;
+}
+
+void SaveStateManager::FileLoad(const std::filesystem::path& path) {
+    if (!engine::Files::Exists(path)) {
+        // Nothing to read: loaded, with nothing copied.
+        _isLoaded = true;
+        return;
+    }
+    const std::optional<std::string> text = engine::Files::ReadAll(path);
+    if (!text) return KeepUnusableSave(path, "it could not be read");
+
+    std::string parseError;
+    const std::optional<engine::Json> json = engine::ParseJson(*text, &parseError);
+    if (!json) return KeepUnusableSave(path, "it is not JSON (" + parseError + ")");
+    if (!json->is_object()) return KeepUnusableSave(path, "it does not hold a JSON object");
+    SaveState state;
+    try {
+        engine::FromJson(*json, state);
+    } catch (const std::exception& e) {
+        return KeepUnusableSave(path, std::string("it does not hold a save state (") + e.what() + ")");
+    }
+
+    if (state.gameVersion != ApplicationVersion()) {
+        engine::Log::Info("Wiping save state to upgrade to new app version.");
+        NewPlayerLoad();
+        Save();
+        return;
+    }
+    CopyIntoPlayer(state);
+    engine::Log::Info("Loaded gameState");
+}
+
+// NOTE: a save that exists but cannot be used is the player's progress all the
+// same; it is moved aside before the new-player state can overwrite it. When
+// even that fails, saving stays off for the run so the file is never replaced.
+void SaveStateManager::KeepUnusableSave(const std::filesystem::path& path, const std::string& reason) {
+    const std::filesystem::path backup = path.parent_path() / kBackupFileName;
+    std::error_code error;
+    std::filesystem::rename(path, backup, error);
+    if (error) {
+        engine::Log::Error(
+            "Save file {0} cannot be used ({1}) and could not be kept as {2} ({3}); saving is off for this run.",
+            path.string(), reason, backup.string(), error.message());
+        _isLoaded = false;
+        return;
+    }
+    engine::Log::Warning("Save file {0} cannot be used ({1}); kept it as {2} and started a new player.", path.string(),
+                         reason, backup.string());
+    NewPlayerLoad();
+}
+
+void SaveStateManager::CopyIntoPlayer(SaveState& state) {
+    Player& player = ThePlayer();
+    Inventory& inventory = player.inventory;
+    // NOTE: subscribers see the four currency changes in this order.
+    inventory.SetStars(state.stars);
+    inventory.SetCash(state.cash);
+    inventory.SetLives(state.lives);
+    inventory.SetGems(state.gems);
+    player.lastPlayedMatch3Level = state.lastPlayedMatch3Level;
+    player.lastPlayedMatch3LevelState = state.lastPlayedMatch3LevelState;
+    player.lastPlayedNaninovelScriptName = state.lastPlayedNaninovelScriptName;
+    player.lastPlayedNaninovelStoryState = state.lastPlayedNaninovelStoryState;
+    player.currentLocationID = state.currentLocationID;
+    player.currentClientID = state.currentClientID;
+    player.playerTaskProgress = TakeOrEmpty(state.playerTaskProgress);
+    player.SetUnlockedDesignSpots(TakeOrEmpty(state.unlockedDesignSpots));
+    player.SetDesignSpotItemChoices(TakeOrEmpty(state.designSpotItemChoices));
+    player.SetClientApparelSpotChoices(TakeOrEmpty(state.clientApparelSpotChoices));
+    player.SetCharacterStates(TakeOrEmpty(state.characterStates));
+    player.SetItemsInLocation(TakeOrEmpty(state.itemsInLocation));
+    player.CompletedTutorials = TakeOrEmpty(state.completedTutorials);
+    player.SetLifeRefillTimestamps(TakeOrEmpty(state.lifeRefillTimestamps));
+    player.currentAnalyticsSessionID = state.currentAnalyticsSessionID;
+    player.hasAcceptedToS = state.hasAcceptedToS;
+    country = state.country;
+    session = state.session;
+    _isLoaded = true;
+    hasFinishedOnboarding = state.hasFinishedOnboarding;
+}
+
+std::optional<std::string> SaveStateManager::Serialize() {
+    Player& player = ThePlayer();
+    Inventory& inventory = player.inventory;
+    SaveState state;
+    state.gameVersion = ApplicationVersion();
+    state.country = country;
+    state.session = session;
+    state.cash = inventory.Cash();
+    state.lives = inventory.Lives();
+    state.stars = inventory.Stars();
+    state.gems = inventory.Gems();
+    state.currentLocationID = player.currentLocationID;
+    state.currentClientID = player.currentClientID;
+    state.hasFinishedOnboarding = hasFinishedOnboarding;
+    state.currentAnalyticsSessionID = player.currentAnalyticsSessionID;
+    state.hasAcceptedToS = player.hasAcceptedToS;
+    state.lastPlayedMatch3Level = player.lastPlayedMatch3Level;
+    state.lastPlayedMatch3LevelState = player.lastPlayedMatch3LevelState;
+    state.lastPlayedNaninovelScriptName = player.lastPlayedNaninovelScriptName;
+    state.lastPlayedNaninovelStoryState = player.lastPlayedNaninovelStoryState;
+    state.playerTaskProgress = player.playerTaskProgress;
+    state.unlockedDesignSpots = player.UnlockedDesignSpots();
+    state.designSpotItemChoices = player.DesignSpotItemChoices();
+    state.clientApparelSpotChoices = player.ClientApparelSpotChoices();
+    state.characterStates = player.CharacterStates();
+    state.itemsInLocation = player.ItemsInLocation();
+    state.completedTutorials = player.CompletedTutorials;
+    state.lifeRefillTimestamps = player.LifeRefillTimestamps();
+    try {
+        return engine::DumpCompact(engine::ToJson(state));
+    } catch (const std::exception& e) {
+        // Text that is not valid UTF-8 cannot be written as JSON; the old file stays.
+        engine::Log::Error("Could not write the save state to {0}: {1}", gameStatePath(), e.what());
+        return std::nullopt;
+    }
+}
+
+void SaveStateManager::Save() {
+    if (!_isLoaded) {
+        engine::Log::Info("Too early to save!");
+        return;
+    }
+    const std::optional<std::string> text = Serialize();
+    if (!text || text == _lastWritten) return;
+    // WriteAtomic replaces the file whole or not at all, and logs a failure.
+    if (engine::Files::WriteAtomic(gameStatePath(), *text)) _lastWritten = text;
+}
+
+void SaveStateManager::FixedUpdate() {
+    if (!(_secondsUntilSave > 0)) return;
+    _secondsUntilSave -= static_cast<float>(engine::Time::FixedDeltaTime());
+    if (_secondsUntilSave <= 0) {
+        Save();
+        _secondsUntilSave = secondsPerSave;
+    }
+}
+
+void SaveStateManager::OnApplicationQuit() { Save(); }
+
+void SaveStateManager::ClearGameState() {
+    engine::Log::Info("Clearing Game State");
+    if (engine::Files::Exists(gameStatePath())) engine::Files::Delete(gameStatePath());
+    _lastWritten.reset();
+    _isLoaded = false;
+    engine::Application::Get().Quit();
+}
+
+void SaveStateManager::FinishOnboarding() {
+    OnboardingFinished.Invoke();
+    hasFinishedOnboarding = true;
+}

@@ -1,0 +1,480 @@
+// The save file: the three start-up load paths, the exact file, the autosave
+// and quit save, and the files that cannot be used (kept as a backup).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/save/ApplicationVersion.h"
+#include "data/save/SaveStateManager.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Application.h"
+#include "halvorn_test/Fixtures.h"
+#include "halvorn_test/LogCapture.h"
+#include "tests/data/SaveFixture.h"
+
+namespace {
+
+using save_test::ReadFile;
+using save_test::WriteFile;
+using LevelState = GameSwitchManager::LevelState;
+using StoryState = StoryPlayer::StoryState;
+
+const std::vector<std::string> kKeys = {"gameVersion",
+                                        "country",
+                                        "session",
+                                        "cash",
+                                        "lives",
+                                        "stars",
+                                        "gems",
+                                        "currentLocationID",
+                                        "currentClientID",
+                                        "hasFinishedOnboarding",
+                                        "currentAnalyticsSessionID",
+                                        "hasAcceptedToS",
+                                        "lastPlayedMatch3Level",
+                                        "lastPlayedMatch3LevelState",
+                                        "lastPlayedNaninovelScriptName",
+                                        "lastPlayedNaninovelStoryState",
+                                        "playerTaskProgress",
+                                        "unlockedDesignSpots",
+                                        "designSpotItemChoices",
+                                        "clientApparelSpotChoices",
+                                        "characterStates",
+                                        "itemsInLocation",
+                                        "completedTutorials",
+                                        "lifeRefillTimestamps"};
+
+int Infos(std::string_view message) {
+    return halvorn_test::LogCapture::Current().Count(engine::LogLevel::Info, message);
+}
+std::vector<std::string> Warnings() { return halvorn_test::LogCapture::Current().Messages(engine::LogLevel::Warning); }
+
+engine::Json ParseFile(const std::filesystem::path& path) {
+    auto json = engine::ParseJson(ReadFile(path), nullptr);
+    EXPECT_TRUE(json.has_value()) << path;
+    return json ? *json : engine::Json();
+}
+
+std::vector<std::string> KeysOf(const engine::Json& json) {
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    return keys;
+}
+
+// Text the golden file holds for version 1.0.0, with the running version in its place.
+std::string Golden(const std::string& name) {
+    std::string text = ReadFile(std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/data/golden" / name);
+    const std::string stored = "\"gameVersion\":\"1.0.0\"";
+    const auto at = text.find(stored);
+    if (at != std::string::npos) text.replace(at, stored.size(), "\"gameVersion\":\"" + ApplicationVersion() + "\"");
+    return text;
+}
+
+// Every saved kind of value, with orders that sorting would change.
+void FillPlayer(Player& player, SaveStateManager& manager) {
+    player.inventory.SetCash(1234);
+    player.inventory.SetLives(3);
+    player.inventory.SetStars(56);
+    player.inventory.SetGems(7);
+    player.inventory.SetRoomKeys(9);  // not saved
+    player.currentLocationID = "loc_garden";
+    player.currentClientID = std::nullopt;
+    player.currentAnalyticsSessionID = 42;
+    player.hasAcceptedToS = true;
+    player.lastPlayedMatch3Level = 17;
+    player.lastPlayedMatch3LevelState = LevelState::Lose;
+    player.lastPlayedNaninovelScriptName = "Chapter2";
+    player.lastPlayedNaninovelStoryState = StoryState::IsCompleted;
+    player.SetPlayerTaskProgress("task.z", PlayerTask::TaskState::Finished);
+    player.SetPlayerTaskProgress("task.a", PlayerTask::TaskState::Queued);
+    player.UnlockDesignSpot("spot_2");
+    player.UnlockDesignSpot("spot_1");
+    player.UnlockedDesignSpots()["loc_hall"];
+    player.DesignSpotItemChoices()["loc_garden"]["spot_2"] = "item_bench";
+    Player::ChoiceMap apparel;
+    apparel["hat"] = "hat_red";
+    apparel["coat"] = "coat_long";
+    player.SaveApparelSpotsForClient("client_b", apparel);
+    SavedCharacterInfo look;
+    look.characterName = "Amelia";
+    look.characterID = "char_1";
+    look.body = "body_a";
+    look.hairColor = "";
+    look.clothes = {{"dress", "blue"}, {"shoes", std::nullopt}};
+    player.UpdateCharacterState("Amelia", look);
+    player.UpdateCharacterState("Bram", SavedCharacterInfo{});
+    player.ItemsInLocation()["loc_garden"] = {"item_lamp", "item_bench"};
+    player.CompletedTutorials.insert("tut_move");
+    player.CompletedTutorials.insert("tut_buy");
+    player.SetLifeRefillTimestamps({1700000123.456789, 0.1 + 0.2, 1e-300});
+    manager.country = "NZ";
+    manager.session = 7;
+    manager.hasFinishedOnboarding = true;
+}
+
+class SaveStateTest : public save_test::SaveFixture {};
+
+TEST_F(SaveStateTest, FirstLaunchSetsUpNewPlayerAndWritesGoldenFileAfterOneSecond) {
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(manager->isLoaded());
+    EXPECT_EQ(manager->session, 1);
+    EXPECT_TRUE(manager->isFirstSession());
+    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+    EXPECT_EQ(player().lastPlayedMatch3LevelState, LevelState::NotStarted);
+    EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
+    EXPECT_EQ(player().lastPlayedNaninovelStoryState, StoryState::JustStarted);
+    EXPECT_EQ(Infos("Try Loading Returning Player Save File"), 0);
+    EXPECT_EQ(manager->gameStatePath(), SavePath().string());
+
+    RunFixedSeconds(manager, 0.9);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    RunFixedSeconds(manager, 0.15);
+    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(ReadFile(SavePath()), Golden("new_player_gameState.dat"));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SaveStateTest, FileIsCompactUtf8WithTheKeysInOrderEnumsAsNumbersAndNullForAbsentText) {
+    SaveStateManager* manager = LoadedManager();
+    FillPlayer(player(), *manager);
+    player().currentClientID = "client_\xC3\xA9";  // UTF-8 text stays as it is
+    manager->Save();
+    const std::string text = ReadFile(SavePath());
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(static_cast<unsigned char>(text[0]), 0xEF) << "no byte-order mark";
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find(": "), std::string::npos);
+
+    const engine::Json json = ParseFile(SavePath());
+    EXPECT_EQ(KeysOf(json), kKeys);
+    EXPECT_EQ(json["gameVersion"], ApplicationVersion());
+    EXPECT_EQ(json["lastPlayedMatch3LevelState"], 3);
+    EXPECT_EQ(json["lastPlayedNaninovelStoryState"], 1);
+    EXPECT_EQ(json["playerTaskProgress"].dump(), R"({"task.z":3,"task.a":1})");
+    EXPECT_EQ(json["unlockedDesignSpots"].dump(), R"({"loc_garden":["spot_2","spot_1"],"loc_hall":[]})");
+    EXPECT_EQ(json["clientApparelSpotChoices"].dump(), R"({"client_b":{"hat":"hat_red","coat":"coat_long"}})");
+    EXPECT_EQ(json["itemsInLocation"].dump(), R"({"loc_garden":["item_lamp","item_bench"]})");
+    EXPECT_EQ(json["completedTutorials"].dump(), R"(["tut_move","tut_buy"])");
+    EXPECT_EQ(json["currentClientID"], "client_\xC3\xA9");
+    EXPECT_TRUE(json["characterStates"]["Bram"]["hair"].is_null());
+    EXPECT_EQ(KeysOf(json["characterStates"]["Amelia"]),
+              (std::vector<std::string>{"characterName", "characterID", "body", "bodyColor", "face", "faceColor",
+                                        "mouth", "mouthColor", "eyes", "eyesColor", "nose", "noseColor", "eyebrows",
+                                        "eyebrowsColor", "hair", "hairColor", "clothes"}));
+    EXPECT_EQ(json["characterStates"]["Amelia"]["clothes"].dump(),
+              R"([{"Item1":"dress","Item2":"blue"},{"Item1":"shoes","Item2":null}])");
+    EXPECT_FALSE(json.contains("key"));
+    EXPECT_EQ(json["lifeRefillTimestamps"][1].get<double>(), 0.1 + 0.2);
+    EXPECT_EQ(json["lifeRefillTimestamps"][2].get<double>(), 1e-300);
+}
+
+TEST_F(SaveStateTest, ReturningPlayerGetsEveryFieldBack) {
+    SaveStateManager* first = LoadedManager();
+    FillPlayer(player(), *first);
+    first->Save();
+    const std::string written = ReadFile(SavePath());
+
+    Relaunch();
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Infos("Try Loading Returning Player Save File"), 1);
+    EXPECT_EQ(Infos("Loaded gameState"), 1);
+    EXPECT_EQ(Infos("Deleting Old Save File"), 0);
+    EXPECT_TRUE(manager->isLoaded());
+
+    Player& p = player();
+    EXPECT_EQ(p.inventory.Cash(), 1234);
+    EXPECT_EQ(p.inventory.Lives(), 3);
+    EXPECT_EQ(p.inventory.Stars(), 56);
+    EXPECT_EQ(p.inventory.Gems(), 7);
+    EXPECT_EQ(p.inventory.RoomKeys(), 0);
+    EXPECT_EQ(p.currentLocationID, std::optional<std::string>("loc_garden"));
+    EXPECT_EQ(p.currentClientID, std::nullopt);
+    EXPECT_EQ(p.currentAnalyticsSessionID, 42);
+    EXPECT_TRUE(p.hasAcceptedToS);
+    EXPECT_EQ(p.lastPlayedMatch3Level, 17);
+    EXPECT_EQ(p.lastPlayedMatch3LevelState, LevelState::Lose);
+    EXPECT_EQ(p.lastPlayedNaninovelScriptName, std::optional<std::string>("Chapter2"));
+    EXPECT_EQ(p.lastPlayedNaninovelStoryState, StoryState::IsCompleted);
+    EXPECT_EQ(p.GetPlayerTaskProgress("task.z"), PlayerTask::TaskState::Finished);
+    EXPECT_EQ(p.GetPlayerTaskProgress("task.a"), PlayerTask::TaskState::Queued);
+    EXPECT_TRUE(p.IsSpotUnlocked("spot_1"));
+    EXPECT_EQ(p.GetItemIDForSpot("spot_2"), "item_bench");
+    EXPECT_EQ(p.GetApparelItemIDForSpot("coat"), std::optional<std::string>("coat_long"));
+    ASSERT_NE(p.getStateForCharacter("Amelia"), nullptr);
+    SavedCharacterInfo expectedLook;
+    expectedLook.characterName = "Amelia";
+    expectedLook.characterID = "char_1";
+    expectedLook.body = "body_a";
+    expectedLook.hairColor = "";
+    expectedLook.clothes = {{"dress", "blue"}, {"shoes", std::nullopt}};
+    EXPECT_EQ(*p.getStateForCharacter("Amelia"), expectedLook);
+    EXPECT_EQ(p.ItemsInLocation()["loc_garden"], (std::vector<std::string>{"item_lamp", "item_bench"}));
+    EXPECT_EQ(p.CompletedTutorials.size(), 2u);
+    EXPECT_EQ(p.LifeRefillTimestamps(), (std::vector<double>{1700000123.456789, 0.1 + 0.2, 1e-300}));
+    EXPECT_EQ(manager->country, std::optional<std::string>("NZ"));
+    EXPECT_EQ(manager->session, 7);
+    EXPECT_TRUE(manager->hasFinishedOnboarding);
+
+    // Orders and texts survive too: saving again gives the same bytes.
+    manager->Save();
+    EXPECT_EQ(ReadFile(SavePath()), written);
+}
+
+TEST_F(SaveStateTest, CurrenciesAreRestoredStarsCashLivesGemsWithTheirEvents) {
+    SaveStateManager* first = LoadedManager();
+    FillPlayer(player(), *first);
+    first->Save();
+    Relaunch();
+    std::vector<std::string> journal;
+    auto& inventory = player().inventory;
+    inventory.starUpdate.Add([&] { journal.push_back("star " + std::to_string(inventory.Stars())); });
+    inventory.livesUpdate.Add([&] { journal.push_back("lives " + std::to_string(inventory.Lives())); });
+    inventory.inventoryUpdate.Add([&] {
+        journal.push_back("update " + std::to_string(inventory.Cash()) + "/" + std::to_string(inventory.Gems()));
+    });
+    LoadedManager();
+    EXPECT_EQ(journal, (std::vector<std::string>{"star 56", "update 100/0", "update 1234/0", "lives 3", "update 1234/0",
+                                                 "update 1234/7"}));
+}
+
+struct CollectionCase {
+    const char* name;
+    const char* key;
+    std::function<std::size_t(Player&)> size;
+};
+
+class SaveStateCollectionTest : public SaveStateTest, public testing::WithParamInterface<CollectionCase> {};
+
+// A key that is missing or null becomes an empty collection, replacing what
+// the player held before the load.
+TEST_P(SaveStateCollectionTest, MissingOrNullCollectionReadsAsEmpty) {
+    SaveStateManager* first = LoadedManager();
+    FillPlayer(player(), *first);
+    first->Save();
+    const engine::Json saved = ParseFile(SavePath());
+
+    for (const bool asNull : {false, true}) {
+        SCOPED_TRACE(asNull ? "null" : "missing");
+        engine::Json json = saved;
+        if (asNull)
+            json[GetParam().key] = nullptr;
+        else
+            json.erase(GetParam().key);
+        WriteFile(SavePath(), json.dump());
+        Relaunch();
+        FillPlayer(player(), *MakeManager());
+        ASSERT_GT(GetParam().size(player()), 0u);
+        LoadedManager();
+        EXPECT_EQ(GetParam().size(player()), 0u);
+        EXPECT_EQ(player().inventory.Cash(), 1234);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Collections, SaveStateCollectionTest,
+                         testing::Values(CollectionCase{"PlayerTaskProgress", "playerTaskProgress",
+                                                        [](Player& p) { return p.playerTaskProgress.size(); }},
+                                         CollectionCase{"UnlockedDesignSpots", "unlockedDesignSpots",
+                                                        [](Player& p) { return p.UnlockedDesignSpots().size(); }},
+                                         CollectionCase{"DesignSpotItemChoices", "designSpotItemChoices",
+                                                        [](Player& p) { return p.DesignSpotItemChoices().size(); }},
+                                         CollectionCase{"ClientApparelSpotChoices", "clientApparelSpotChoices",
+                                                        [](Player& p) { return p.ClientApparelSpotChoices().size(); }},
+                                         CollectionCase{"CharacterStates", "characterStates",
+                                                        [](Player& p) { return p.CharacterStates().size(); }},
+                                         CollectionCase{"ItemsInLocation", "itemsInLocation",
+                                                        [](Player& p) { return p.ItemsInLocation().size(); }},
+                                         CollectionCase{"CompletedTutorials", "completedTutorials",
+                                                        [](Player& p) { return p.CompletedTutorials.size(); }},
+                                         CollectionCase{"LifeRefillTimestamps", "lifeRefillTimestamps",
+                                                        [](Player& p) { return p.LifeRefillTimestamps().size(); }}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(SaveStateTest, LevelStateFourRestoresWinRewardsClaimedAndUnknownKeysAreIgnored) {
+    WriteFile(SavePath(), R"({"gameVersion":")" + ApplicationVersion() +
+                              R"(","lastPlayedMatch3LevelState":4,"lastPlayedMatch3Level":9,"futureKey":{"a":1}})");
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(player().lastPlayedMatch3LevelState, LevelState::WinRewardsClaimed);
+    EXPECT_EQ(player().lastPlayedMatch3Level, 9);
+    // Missing keys read as their defaults.
+    EXPECT_EQ(player().inventory.Cash(), 0);
+    EXPECT_EQ(player().currentClientID, std::nullopt);
+    EXPECT_EQ(manager->session, 0);
+}
+
+struct WipeCase {
+    const char* name;
+    const char* versionMember;  // JSON text of the gameVersion member, or "" for none
+};
+
+class SaveStateWipeTest : public SaveStateTest, public testing::WithParamInterface<WipeCase> {};
+
+TEST_P(SaveStateWipeTest, OtherVersionIsWipedAndNewPlayerWrittenBeforeLoadCompletes) {
+    WriteFile(SavePath(), std::string("{") + GetParam().versionMember +
+                              R"("session":12,"cash":9999,"lastPlayedMatch3Level":40,"hasFinishedOnboarding":true})");
+    SaveStateManager* manager = MakeManager();
+    engine::Json atCompletion;
+    manager->loadStateComplete.Add([&] { atCompletion = ParseFile(SavePath()); });
+    manager->LoadGame();
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Infos("Wiping save state to upgrade to new app version."), 1);
+    EXPECT_EQ(Infos("Deleting Old Save File"), 1);
+    EXPECT_EQ(atCompletion["gameVersion"], ApplicationVersion());
+    EXPECT_EQ(atCompletion["cash"], 100);
+    EXPECT_EQ(atCompletion["session"], 1);
+    EXPECT_EQ(atCompletion["lastPlayedMatch3Level"], 1);
+    EXPECT_EQ(atCompletion["hasFinishedOnboarding"], false);
+    EXPECT_EQ(player().inventory.Cash(), 100);
+    EXPECT_EQ(manager->session, 1);
+    EXPECT_TRUE(manager->shouldShowOnboardingBehavior());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SaveStateWipeTest,
+                         testing::Values(WipeCase{"Older", R"("gameVersion":"0.0.1-old",)"}, WipeCase{"Missing", ""},
+                                         WipeCase{"Null", R"("gameVersion":null,)"}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(SaveStateTest, SaveBeforeTheLoadHasFinishedIsRefused) {
+    SaveStateManager* manager = MakeManager();
+    manager->Save();
+    EXPECT_EQ(Infos("Too early to save!"), 1);
+    // The autosave is not armed before the load either.
+    RunFixedSeconds(manager, 3.0);
+    EXPECT_EQ(Infos("Too early to save!"), 1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(SaveStateTest, AutosaveRunsOncePerSecondOfFixedSteps) {
+    SaveStateManager* manager = LoadedManager();
+    RunFixedSeconds(manager, 1.05);
+    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    player().inventory.SetCash(150);
+    RunFixedSeconds(manager, 0.9);
+    EXPECT_EQ(ParseFile(SavePath())["cash"], 100);
+    RunFixedSeconds(manager, 0.1);
+    EXPECT_EQ(ParseFile(SavePath())["cash"], 150);
+}
+
+TEST_F(SaveStateTest, QuitSavesOnceMore) {
+    SaveStateManager* manager = LoadedManager();
+    player().inventory.SetCash(321);
+    manager->OnApplicationQuit();
+    EXPECT_EQ(ParseFile(SavePath())["cash"], 321);
+}
+
+TEST_F(SaveStateTest, ClearGameStateDeletesTheFileAndQuitsWithoutSavingItBack) {
+    SaveStateManager* manager = LoadedManager();
+    RunFixedSeconds(manager, 1.05);
+    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+
+    manager->ClearGameState();
+    EXPECT_EQ(Infos("Clearing Game State"), 1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(manager->isLoaded());
+    EXPECT_TRUE(engine::Application::Get().QuitRequested());
+
+    halvorn_test::RunFrames(1);  // the loop delivers the quit
+    EXPECT_EQ(Infos("Too early to save!"), 1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+
+    Relaunch();
+    LoadedManager();
+    EXPECT_EQ(Infos("Try Loading Returning Player Save File"), 0);
+}
+
+TEST_F(SaveStateTest, FinishOnboardingRaisesBeforeTheFlagChanges) {
+    SaveStateManager* manager = LoadedManager();
+    std::vector<bool> seen;
+    const auto token = SaveStateManager::OnboardingFinished.Add(
+        [&] { seen.push_back(SaveStateManager::instance->shouldShowOnboardingBehavior()); });
+    EXPECT_TRUE(manager->shouldShowOnboardingBehavior());
+    manager->FinishOnboarding();
+    SaveStateManager::OnboardingFinished.Remove(token);
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_FALSE(manager->shouldShowOnboardingBehavior());
+    manager->Save();
+    EXPECT_EQ(ParseFile(SavePath())["hasFinishedOnboarding"], true);
+}
+
+TEST_F(SaveStateTest, SessionCountsLaunches) {
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(SaveStateManager::instance.Get(), manager);
+    manager->RegisterSession();
+    EXPECT_EQ(manager->session, 2);
+    EXPECT_FALSE(manager->isFirstSession());
+    manager->Save();
+
+    Relaunch();
+    manager = LoadedManager();
+    EXPECT_EQ(manager->session, 2);
+    manager->RegisterSession();
+    manager->Save();
+    EXPECT_EQ(ParseFile(SavePath())["session"], 3);
+}
+
+struct UnusableCase {
+    const char* name;
+    std::string text;
+};
+
+class SaveStateUnusableTest : public SaveStateTest, public testing::WithParamInterface<UnusableCase> {};
+
+// The player's progress is never overwritten by the new-player state: the
+// file is moved aside first, with one line saying so.
+TEST_P(SaveStateUnusableTest, FileIsKeptAsBackupAndPlayerStartsNew) {
+    WriteFile(SavePath(), GetParam().text);
+    SaveStateManager* manager = LoadedManager();
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(manager->isLoaded());
+    EXPECT_EQ(ReadFile(BackupPath()), GetParam().text);
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("gameState.dat.bak"), std::string::npos) << warnings[0];
+    EXPECT_EQ(manager->session, 1);
+    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+    EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
+
+    RunFixedSeconds(manager, 1.05);
+    EXPECT_EQ(ParseFile(SavePath())["session"], 1);
+    EXPECT_EQ(ReadFile(BackupPath()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveStateUnusableTest,
+    testing::Values(UnusableCase{"NotJson", R"({"gameVersion":"1.0.0","cash":5)"}, UnusableCase{"Empty", ""},
+                    UnusableCase{"Null", "null"}, UnusableCase{"Array", "[1,2,3]"},
+                    UnusableCase{"WrongType", R"({"gameVersion":"1.0.0","cash":"lots"})"},
+                    UnusableCase{"WrongCollection", R"({"gameVersion":"1.0.0","completedTutorials":{"a":1}})"},
+                    UnusableCase{"BadUtf8", "{\"gameVersion\":\"1.0.0\",\"country\":\"\xFF\xFE\"}"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(SaveStateTest, UnreadableFileIsKeptAsBackupToo) {
+    std::filesystem::create_directories(SavePath() / "inside");  // exists, but cannot be read as a file
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(std::filesystem::exists(BackupPath() / "inside"));
+    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+    EXPECT_EQ(manager->session, 1);
+    RunFixedSeconds(manager, 1.05);
+    EXPECT_EQ(ParseFile(SavePath())["session"], 1);
+}
+
+TEST_F(SaveStateTest, SaveStopsWhenTheUnusableFileCannotBeMovedAside) {
+    WriteFile(SavePath(), "{broken");
+    std::filesystem::create_directories(BackupPath() / "occupied");  // rename onto a non-empty folder fails
+    halvorn_test::ExpectError("saving is off for this run");
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(manager->isLoaded());
+    RunFixedSeconds(manager, 2.05);
+    EXPECT_EQ(ReadFile(SavePath()), "{broken");
+}
+
+}  // namespace
