@@ -1,9 +1,15 @@
 #include <cmath>
+#include <memory>
 
 #include "app/CommandLine.h"
+#include "engine/input/FrameInput.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace app {
 
@@ -12,10 +18,31 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::Files::SetPersistentDataPath(options.dataDir);
 
     auto& application = engine::Application::Get();
+    const bool headless = options.headless || !engine::render::Display::HasScreen();
+    // A window runs on the wall clock; headless runs keep the loop's virtual
+    // clock, so they are deterministic.
+    if (!headless) application.SetClock(std::make_unique<engine::RealClock>());
+    auto display = engine::render::Display::Open(headless ? engine::render::DisplayMode::Headless
+                                                          : engine::render::DisplayMode::Window);
+    if (!display) return 1;
+    if (!options.inputFile.empty()) {
+        auto script = engine::input::ScriptedInput::Load(options.inputFile);
+        if (!script) return 2;
+        display->Input().SetScript(std::move(script));
+    }
+
+    // The boot scene holds the lifecycle manager and its step queues.
+    std::string error;
+    if (!engine::SceneLoader::LoadScene("Boot", &error)) {
+        engine::Log::Error("Cannot load the boot scene: {0}", error);
+        return 1;
+    }
+
     long long frames = options.frames;
-    if (frames == 0 && options.seconds > 0)
-        frames = static_cast<long long>(std::ceil(options.seconds * 30.0));
+    if (frames == 0 && options.seconds > 0) frames = static_cast<long long>(std::ceil(options.seconds * 30.0));
     application.Run(frames);
+
+    if (!options.screenshotFile.empty() && !display->SaveScreenshot(options.screenshotFile)) return 1;
     return 0;
 }
 

@@ -68,6 +68,8 @@ int ButtonOf(Uint8 sdlButton) {
 
 }  // namespace
 
+Display::Display(DisplayMode mode) : _mode(mode) {}
+
 bool Display::HasScreen() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -45,7 +45,7 @@ public:
     bool SaveScreenshot(const std::string& file);
 
 private:
-    explicit Display(DisplayMode mode) : _mode(mode) {}
+    explicit Display(DisplayMode mode);
     void Pump();
     void HandleEvent(const SDL_Event& event);
     void Draw();

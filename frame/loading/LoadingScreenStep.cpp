@@ -5,7 +5,8 @@
 #include "frame/loading/LoadingScreenManager.h"
 
 void LoadingScreenStep::StartupExecution(Halvorn::Util::ExecutionStepQueue&, Halvorn::Util::ExecutionMetadata*) {
-    AppInterface* app = AppInterface::Instance();
+    // Without the locator (a boot scene without the configuration step) the manager stands at the root.
+    AppInterface* app = AppInterface::DoesInstanceExist() ? AppInterface::Instance() : nullptr;
     engine::SceneObject* object =
         engine::SceneObject::Create("LoadingScreenManager", app ? &app->GetObject() : nullptr);
     auto* manager = object->AddComponent<LoadingScreenManager>();
