@@ -1,0 +1,134 @@
+// One autosave of a large player (hundreds of task entries, tens of
+// characters) beside a plain write of the same bytes to a file, so the ratio
+// shows what serialising and the crash-safe replace cost on top of the write.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/player/Player.h"
+#include "data/save/SaveStateManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/Files.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Application.h"
+
+namespace {
+
+std::filesystem::path Folder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("halvorn-save-bench-" + std::to_string(::getpid()));
+    return folder;
+}
+
+void MakeLargePlayer() {
+    PlayerConfig config;
+    config.initialCash = 100;
+    config.initialLives = 5;
+    config.initialClient = "client_amelia";
+    config.firstLaunchStory = "Intro";
+    Player::instance = std::make_unique<Player>(config);
+    Player& player = *Player::instance;
+    player.currentLocationID = "loc_garden";
+    for (int i = 0; i < 600; ++i)
+        player.SetPlayerTaskProgress("chapter" + std::to_string(i / 20) + ".task" + std::to_string(i),
+                                     PlayerTask::TaskState::Finished);
+    for (int i = 0; i < 40; ++i) {
+        SavedCharacterInfo look;
+        look.characterName = "character_" + std::to_string(i);
+        look.characterID = "char_" + std::to_string(i);
+        look.body = "body_a";
+        look.bodyColor = "skin_3";
+        look.hair = "hair_long";
+        look.hairColor = "hair_brown";
+        look.eyes = "eyes_round";
+        look.clothes = {{"dress", "blue"}, {"shoes", "black"}, {"hat", std::nullopt}};
+        player.UpdateCharacterState(*look.characterName, look);
+    }
+    for (int i = 0; i < 60; ++i) player.UnlockDesignSpot("spot_" + std::to_string(i));
+    for (int i = 0; i < 60; ++i)
+        player.DesignSpotItemChoices()["loc_garden"]["spot_" + std::to_string(i)] = "item_" + std::to_string(i);
+    for (int i = 0; i < 30; ++i) player.CompletedTutorials.insert("tutorial_" + std::to_string(i));
+    player.SetLifeRefillTimestamps({1700000000.5, 1700001800.5, 1700003600.5});
+}
+
+SaveStateManager* LoadedManager() {
+    static SaveStateManager* manager = [] {
+        std::filesystem::create_directories(Folder());
+        engine::Files::SetPersistentDataPath(Folder());
+        std::filesystem::remove(Folder() / SaveStateManager::kFileName);
+        MakeLargePlayer();
+        auto* object = engine::SceneObject::Create("SaveStateManager");
+        auto* loaded = object->AddComponent<SaveStateManager>();
+        loaded->LoadGame();
+        MakeLargePlayer();  // the load reset a few fields; fill them again
+        return loaded;
+    }();
+    return manager;
+}
+
+void BM_Autosave(benchmark::State& state) {
+    SaveStateManager* manager = LoadedManager();
+    int cash = 0;
+    for (auto _ : state) {
+        // A changed coin count each time, so no write is skipped as unchanged.
+        Player::instance->inventory.SetCash(++cash);
+        manager->Save();
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(manager->gameStatePath()));
+}
+BENCHMARK(BM_Autosave)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
+    SaveStateManager* manager = LoadedManager();
+    manager->Save();
+    std::ifstream in(manager->gameStatePath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path plain = Folder() / "plain.dat";
+    for (auto _ : state) {
+        std::ofstream out(plain, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then the ratio of the two runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto autosave = _seconds.find("BM_Autosave");
+        const auto plain = _seconds.find("BM_PlainWriteOfTheSameBytes");
+        if (autosave != _seconds.end() && plain != _seconds.end() && plain->second > 0)
+            std::cout << "autosave / plain write of the same bytes: " << autosave->second / plain->second << "x\n";
+    }
+
+private:
+    std::map<std::string, double> _seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStandardErrorEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    Player::instance.reset();
+    engine::Application::Get().Reset();
+    std::filesystem::remove_all(Folder());
+    return 0;
+}
