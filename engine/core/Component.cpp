@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/ComponentAccess.h"
@@ -20,10 +21,20 @@ namespace {
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
     char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && raw) ? raw : type.name();
+    const std::string_view full = (status == 0 && raw) ? raw : type.name();
+    // Built afresh rather than replaced in place: GCC 12 warns falsely about
+    // std::string::replace here under optimisation.
+    std::string name;
+    name.reserve(full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            name += '.';
+            ++i;
+        } else {
+            name += full[i];
+        }
+    }
     std::free(raw);
-    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-        name.replace(at, 2, ".");
     return name;
 }
 
