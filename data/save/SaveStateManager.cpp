@@ -219,7 +219,7 @@ std::optional<std::string> SaveStateManager::Serialize() {
     try {
         return engine::DumpCompact(engine::ToJson(state));
     } catch (const std::exception& e) {
-        // Text that is not valid UTF-8 cannot be written as JSON; the old file stays.
+        // Whatever the writer refuses leaves the last good file in place.
         engine::Log::Error("Could not write the save state to {0}: {1}", gameStatePath(), e.what());
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include "data/persistence/JsonPersistence.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Template.h"
 #include "engine/types/TypeRegistry.h"
 #include "halvorn_test/LogCapture.h"
 #include "tests/data/SaveTestSupport.h"
@@ -186,6 +187,26 @@ TEST_F(JsonPersistenceTest, ClearAnswersWhetherAFileWasDeleted) {
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
     EXPECT_TRUE(persistence->Clear());
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonPersistenceContent, IsPlacedFromSceneDataWithItsFolderAndFileName) {
+    std::string error;
+    const auto source = engine::Templates::Parse(
+        R"({"name": "EventService", "components": [
+            {"type": "Tests.Data.RequestQueuePersistence", "directory": "events", "filename": "queue"}]})",
+        "event service", &error);
+    ASSERT_NE(source, nullptr) << error;
+    engine::SceneObject* object = engine::Instantiate(*source);
+    ASSERT_NE(object, nullptr);
+    auto* persistence = object->GetComponent<JsonPersistence<RequestQueue>>();
+    ASSERT_NE(persistence, nullptr);
+    EXPECT_EQ(persistence->directory, "events");
+    EXPECT_EQ(persistence->filename, "queue");
+    EXPECT_EQ(persistence->persistence, nullptr) << "nothing loads before Init";
 }
 
 }  // namespace

@@ -361,6 +361,19 @@ TEST_F(SaveStateTest, AutosaveRunsOncePerSecondOfFixedSteps) {
     EXPECT_EQ(ParseFile(SavePath())["cash"], 150);
 }
 
+// Bytes that are not UTF-8 must not make the save unreadable at the next launch.
+TEST_F(SaveStateTest, TextThatIsNotUtf8StillGivesAFileThatLoads) {
+    SaveStateManager* manager = LoadedManager();
+    player().currentLocationID = "loc_\xFF";
+    player().inventory.SetCash(77);
+    manager->Save();
+    Relaunch();
+    LoadedManager();
+    EXPECT_EQ(Infos("Loaded gameState"), 1);
+    EXPECT_EQ(player().inventory.Cash(), 77);
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(SaveStateTest, QuitSavesOnceMore) {
     SaveStateManager* manager = LoadedManager();
     player().inventory.SetCash(321);
