@@ -130,12 +130,24 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         }
         _runningExecutions = {};
         _remainingExecutions = {};
+        _remainingStore.clear();
+        _waitersOf = {};
         for (auto* step : *steps) {
             if (_completedSteps.contains(step)) continue;
             auto runner = makeRunner();
             runner->Initialize(*this, args->Metadata, *step);
-            _remainingExecutions.push_back(
-                std::make_shared<ExecutionInfo>(engine::Ref<ExecutionStep>(step), std::move(runner)));
+            auto entry = std::make_unique<RemainingExecution>();
+            entry->info = std::make_shared<ExecutionInfo>(engine::Ref<ExecutionStep>(step), std::move(runner));
+            if (const auto* waitsFor = _executionStepDependencies.Find(step)) {
+                std::unordered_set<ExecutionStep*> counted;
+                for (auto* dependency : *waitsFor) {
+                    if (_completedSteps.contains(dependency) || !counted.insert(dependency).second) continue;
+                    ++entry->unmetDependencies;
+                    _waitersOf[dependency].push_back(entry.get());
+                }
+            }
+            _remainingExecutions.push_back(entry.get());
+            _remainingStore.push_back(std::move(entry));
         }
         _stepExecutionMethod = {};
         _stepExecutionThreadId = {};
@@ -250,31 +262,35 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
             });
         if (inProgress >= maxConcurrentExecutions) return false;
 
-        InfoPtr info = FirstRunnable(method);
-        if (!info) return false;
-        std::erase(_remainingExecutions, info);
+        RemainingExecution* entry = FirstRunnable(method);
+        if (!entry) return false;
+        InfoPtr info = entry->info;
+        std::erase(_remainingExecutions, entry);
         if (info->ExecutionStepRunner().WillStartRunForStep()) {
             _runningExecutions.push_back(info);
             _stepExecutionMethod[info->ExecutionStep()] = method;
             toStart = std::move(info);
         } else {
             // Not a step of this kind of run: done without running, and without events.
-            _completedSteps.insert(info->ExecutionStep());
+            MarkCompleted(info->ExecutionStep());
         }
     }
     if (toStart) ExecuteStep(toStart, method);
     return true;
 }
 
-ExecutionStepQueue::InfoPtr ExecutionStepQueue::FirstRunnable(Method method) const {
-    for (const auto& info : _remainingExecutions) {
-        const auto* dependencies = _executionStepDependencies.Find(info->ExecutionStep());
-        const bool runnable =
-            !dependencies || std::all_of(dependencies->begin(), dependencies->end(),
-                                         [&](ExecutionStep* d) { return _completedSteps.contains(d); });
-        if (runnable && info->ExecutionStepRunner().ExecutionStartRunThread() == method) return info;
-    }
+// The runnable steps are the remaining ones whose every dependency has completed.
+ExecutionStepQueue::RemainingExecution* ExecutionStepQueue::FirstRunnable(Method method) const {
+    for (auto* entry : _remainingExecutions)
+        if (entry->unmetDependencies == 0 && entry->info->ExecutionStepRunner().ExecutionStartRunThread() == method)
+            return entry;
     return nullptr;
+}
+
+void ExecutionStepQueue::MarkCompleted(ExecutionStep* step) {
+    if (!_completedSteps.insert(step).second) return;
+    if (auto waiters = _waitersOf.find(step); waiters != _waitersOf.end())
+        for (auto* waiter : waiters->second) --waiter->unmetDependencies;
 }
 
 void ExecutionStepQueue::ExecuteStep(const InfoPtr& info, Method method) {
@@ -382,7 +398,7 @@ void ExecutionStepQueue::CollectStep(const InfoPtr& info, bool failed) {
     if (position == _runningExecutions.end()) return;  // a handler restarted the run meanwhile
     ExecutionStep* step = info->ExecutionStep();
     _runningExecutions.erase(position);
-    _completedSteps.insert(step);
+    MarkCompleted(step);
     std::erase_if(_runningExecutionInfoToTasks, [&](const auto& entry) { return entry.first == info.get(); });
 
     LocalDateTime startTime = LocalDateTime::min();

@@ -98,6 +98,13 @@ private:
     // Shared with the pool task running the step: a restart replaces the
     // run's lists while a step of the previous run may still be executing.
     using InfoPtr = std::shared_ptr<ExecutionInfo>;
+    // A step not yet started, with the number of distinct steps it still
+    // waits for, kept as steps complete so that finding a runnable step does
+    // not walk every dependency list.
+    struct RemainingExecution {
+        InfoPtr info;
+        int unmetDependencies = 0;
+    };
 
     std::optional<std::vector<ExecutionStep*>> RunStepList();
     bool ArgumentsAreValid(const Args& args) const;
@@ -105,7 +112,8 @@ private:
 
     void ProcessSteps(bool onlyBackgroundThread);
     bool FindAndExecuteStep(Method method, std::int32_t maxConcurrentExecutions);
-    InfoPtr FirstRunnable(Method method) const;
+    RemainingExecution* FirstRunnable(Method method) const;
+    void MarkCompleted(ExecutionStep* step);
     void ExecuteStep(const InfoPtr& info, Method method);
     void StartAction(ExecutionInfo& info);
     void TaskExecutionComplete();
@@ -137,7 +145,9 @@ private:
     std::unordered_set<ExecutionStep*> _completedSteps;
     std::unordered_set<ExecutionStep*> _failedMainThreadSteps;
     std::vector<InfoPtr> _runningExecutions;
-    std::vector<InfoPtr> _remainingExecutions;
+    std::vector<RemainingExecution*> _remainingExecutions;
+    std::vector<std::unique_ptr<RemainingExecution>> _remainingStore;  // owns the run's entries
+    std::unordered_map<ExecutionStep*, std::vector<RemainingExecution*>> _waitersOf;
     std::unordered_map<ExecutionStep*, std::int32_t> _stepExecutionThreadId;
     // In the order the tasks were queued, so the faulted one found first is the oldest.
     std::vector<std::pair<ExecutionInfo*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;
