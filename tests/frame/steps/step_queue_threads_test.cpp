@@ -120,6 +120,25 @@ TEST_F(StepQueueThreadsTest, ThrowingPoolStepIsRaisedOnTheMainThreadAndItsDepend
     EXPECT_EQ(offMainThreadHandlers, 0);
 }
 
+TEST_F(StepQueueThreadsTest, LeftOverCompletionFlagDoesNotFinishAStepBeforeItHasRun) {
+    // The flag still says done from an earlier run; until its execute call
+    // has returned, the step must still hold back its dependents.
+    auto* pool = AddPoolStep("P");
+    pool->async = true;
+    pool->completed = true;
+    pool->work = [gate = gate] { gate->wait(); };
+    auto* after = AddStep("M", {pool});
+    Start();
+    halvorn_test::RunFrames(3);
+    EXPECT_EQ(after->runs, 0);
+
+    gate->count_down();
+    DrainPool();
+    halvorn_test::RunFrames(1);
+    EXPECT_EQ(after->runs, 1);
+    EXPECT_EQ(queue->CurrentState(), State::Finished);
+}
+
 TEST_F(StepQueueThreadsTest, RestartCancelsPoolStepsThatHaveNotBegun) {
     // Every worker is kept busy, so the pool step's task waits in the pool's
     // queue until the restart has cancelled it.
