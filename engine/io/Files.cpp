@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <chrono>
 #include <random>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -63,9 +65,32 @@ std::string TempSuffix() {
     static std::mutex mutex;
     static std::mt19937_64 random{std::random_device{}()};
     std::lock_guard lock(mutex);
+    // The process id keeps a forked child, which inherits the generator's
+    // state, from drawing the same names as its parent.
     std::ostringstream text;
-    text << std::hex << random();
+    text << std::hex << ::getpid() << '-' << random();
     return text.str();
+}
+
+// Temporaries of writes that a crash cut short would otherwise pile up beside
+// the file. Once per target and run, those older than a minute (no live write
+// takes that long) are removed.
+void SweepStaleTemporaries(const fs::path& folder, const std::string& filename) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert((folder / filename).string()).second) return;
+    }
+    const std::string prefix = filename + ".tmp-";
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code timeError;
+        if (entry.last_write_time(timeError) < cutoff && !timeError) fs::remove(entry.path(), timeError);
+    }
 }
 
 bool WriteWhole(int fd, std::string_view bytes) {
@@ -157,8 +182,14 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
         Log::Error("Could not write {0}: the folder could not be created ({1})", path.string(), dirError.message());
         return false;
     }
-    const fs::path temp = folder / (path.filename().string() + ".tmp-" + TempSuffix());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fs::path temp;
+    int fd = -1;
+    // A name left by a write that was cut short is never reused; draw another.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = folder / (path.filename().string() + ".tmp-" + TempSuffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         Log::Error("Could not write {0}: {1}", path.string(), ErrnoText(errno));
         return false;
@@ -179,6 +210,7 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
         return false;
     }
     SyncDirectory(folder);
+    SweepStaleTemporaries(folder, path.filename().string());
     return true;
 }
 

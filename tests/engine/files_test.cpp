@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -187,6 +188,42 @@ TEST_F(FilesTest, ContentPathFromTheEnvironment) {
         ::unsetenv("HALVORN_CONTENT_DIR");
     }
     Files::SetContentPath(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, WriteSweepsTemporariesThatACrashLeftBehind) {
+    const fs::path target = _dir / "state.json";
+    auto leave = [&](const char* name, std::chrono::minutes age) {
+        const fs::path temp = _dir / name;
+        ASSERT_TRUE(Files::WriteAtomic(temp, "half"));
+        fs::last_write_time(temp, fs::file_time_type::clock::now() - age);
+    };
+    leave("state.json.tmp-dead", std::chrono::minutes(5));
+    leave("state.json.tmp-live", std::chrono::minutes(0));  // could be a write in progress
+    leave("other.json.tmp-dead", std::chrono::minutes(5));  // not this file's
+    ASSERT_TRUE(Files::WriteAtomic(target, "whole"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other.json.tmp-dead", "state.json", "state.json.tmp-live"}));
+}
+
+TEST_F(FilesTest, ForkedChildDrawsItsOwnTemporaryNames) {
+    // A child inherits the parent's generator; both writing at once must not
+    // collide on a temporary name.
+    const fs::path target = _dir / "save.json";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = true;
+        for (int i = 0; i < 200; ++i) ok = Files::WriteAtomic(target, "child") && ok;
+        ::_exit(ok ? 0 : 1);
+    }
+    bool ok = true;
+    for (int i = 0; i < 200; ++i) ok = Files::WriteAtomic(target, "parent") && ok;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
