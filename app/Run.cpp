@@ -42,8 +42,14 @@ int Run(const Options& options) {
     if (frames == 0 && options.seconds > 0) frames = static_cast<long long>(std::ceil(options.seconds * 30.0));
     application.Run(frames);
 
-    if (!options.screenshotFile.empty() && !display->SaveScreenshot(options.screenshotFile)) return 1;
-    return 0;
+    const bool shot = options.screenshotFile.empty() || display->SaveScreenshot(options.screenshotFile);
+    // A run that ends at its frame limit quits like any other, so the quit
+    // callbacks (the save among them) run.
+    if (!application.QuitRequested()) {
+        application.Quit();
+        application.RunFrame();
+    }
+    return shot ? 0 : 1;
 }
 
 }  // namespace app
