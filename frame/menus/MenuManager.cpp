@@ -1,6 +1,7 @@
 #include "frame/menus/MenuManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/input/Input.h"
 
@@ -72,8 +73,9 @@ void MenuManager::Raise(const ChangedEvent& event, const char* name) {
     // A throwing handler must not leave the stack marked as changing for good.
     try {
         event.Invoke(this, MenuManagerChangedEventArgs{this});
-    } catch (const std::exception& e) {
-        Log::Error("Exception in a {0} handler of {1}: {2}", name, ToString(), e.what());
+    } catch (...) {
+        Log::Error("Exception in a {0} handler of {1}: {2}", name, ToString(),
+                   engine::DescribeException(std::current_exception()));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/FrameInput.h"
@@ -305,6 +307,79 @@ TEST_F(MenuManagerTest, ANewMenuParentTakesTheStackedMenus) {
     EXPECT_EQ(b->GetObject().SiblingIndex(), 1);
     manager->SetMenuParent(nullptr);
     EXPECT_EQ(a->GetObject().Parent(), &manager->GetObject());
+}
+
+TEST_F(MenuManagerTest, AMenuDestroyedOnTheStackIsSkippedAndTheStackGoesOn) {
+    auto* b = Push("B", true, true);
+    auto* a = Push("A", true, true);
+    IMenu* bMenu = b;  // B's identity outlives its memory
+    engine::Destroy(&b->GetObject());
+    halvorn_test::RunFrames(1);  // frees B: a call into it now trips the sanitizer
+    journal->clear();
+    constexpr const char* kDestroyed = "menu exists in Halvorn.UI.MenuManager but it's destroyed";
+    halvorn_test::ExpectError(kDestroyed);
+    auto* c = Push("C", false, false);
+    halvorn_test::ExpectError(kDestroyed);
+    manager->RemoveMenu(a, false);
+    EXPECT_EQ(*journal, (Journal{"C.SetMenuToBeVisible(true)", "C.SetMenuInteractability(true)",
+                                 "C.MenuAddedToMenuManager", "C.MenuDidBecomeTopMenu", "TopMenuChanged",
+                                 "MenuManagerChanged", "A.MenuRemovedFromMenuManager", "MenuManagerChanged"}));
+    journal->clear();
+    manager->RemoveMenu(bMenu, true);  // the dead entry can still be taken off, silently
+    EXPECT_EQ(*journal, (Journal{"MenuManagerChanged"}));
+    auto* d = Push("D", false, false);
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{c, d}));
+    EXPECT_TRUE(manager->IsMenuVisible(c));
+}
+
+TEST_F(MenuManagerTest, AQueuedPushOfAMenuDestroyedBeforeItsTurnIsDropped) {
+    auto* a = Make("A", false, false);
+    auto* b = Make("B", false, false);
+    a->onTop = [&](TestMenu&) {
+        manager->AddMenu(b);
+        engine::Destroy(&b->GetObject());
+        journal->push_back("asked for B, then destroyed it");
+    };
+    manager->AddMenu(a);
+    EXPECT_EQ(*journal, (Journal{"A.SetMenuToBeVisible(true)", "A.SetMenuInteractability(true)",
+                                 "A.MenuAddedToMenuManager", "A.MenuDidBecomeTopMenu", "asked for B, then destroyed it",
+                                 "TopMenuChanged", "MenuManagerChanged"}));
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{a}));
+    halvorn_test::RunFrames(1);
+    auto* c = Push("C", false, false);
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{a, c}));
+}
+
+TEST_F(MenuManagerTest, AThrowingChangeHandlerIsLoggedAndDoesNotLeaveTheStackChanging) {
+    struct Case {
+        bool onTopMenuChanged;
+        std::function<void()> fail;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {true, [] { throw std::runtime_error("boom"); },
+         "Exception in a TopMenuChanged handler of Menus (Halvorn.UI.MenuManager): boom"},
+        {false, [] { throw std::runtime_error("boom"); },
+         "Exception in a MenuManagerChanged handler of Menus (Halvorn.UI.MenuManager): boom"},
+        {true, [] { throw 7; }, "Exception in a TopMenuChanged handler of Menus (Halvorn.UI.MenuManager): unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto* stack = engine::SceneObject::Create("Menus")->AddComponent<MenuManager>();
+        auto* queued = Make("Queued", false, false);
+        bool thrown = false;
+        auto& event = c.onTopMenuChanged ? stack->TopMenuChanged : stack->MenuManagerChanged;
+        event.Add([&](MenuManager*, const Halvorn::UI::MenuManagerChangedEventArgs&) {
+            if (std::exchange(thrown, true)) return;
+            stack->AddMenu(queued);  // queued behind the change under way
+            c.fail();
+        });
+        halvorn_test::ExpectError(c.message);
+        auto* first = stack->AddMenu(Make("First", false, false));
+        EXPECT_EQ(stack->MenuStack(), (std::vector<IMenu*>{first, queued}));
+        auto* later = stack->AddMenu(Make("Later", false, false));
+        EXPECT_EQ(stack->MenuStack(), (std::vector<IMenu*>{first, queued, later}));
+    }
 }
 
 }  // namespace
