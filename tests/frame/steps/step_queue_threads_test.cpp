@@ -143,15 +143,15 @@ TEST_F(StepQueueThreadsTest, RestartCancelsPoolStepsThatHaveNotBegun) {
     // Every worker is kept busy, so the pool step's task waits in the pool's
     // queue until the restart has cancelled it.
     auto& pool = engine::ThreadPool::Shared();
-    auto gate = std::make_shared<std::latch>(1);
-    for (unsigned i = 0; i < pool.WorkerCount(); ++i) pool.Run([gate](std::stop_token) { gate->wait(); });
+    auto workersBusy = std::make_shared<std::latch>(1);
+    for (unsigned i = 0; i < pool.WorkerCount(); ++i) pool.Run([workersBusy](std::stop_token) { workersBusy->wait(); });
     auto* early = AddPoolStep("Early");
     Start();
 
     auto* late = AddStep("Late");
     queue->ExecutionSteps = {engine::Ref<ExecutionStep>(late)};
     Start(StartExecutionArgs("again"));
-    gate->count_down();
+    workersBusy->count_down();
     DrainPool();
     halvorn_test::RunFrames(1);
     EXPECT_EQ(early->runs, 0);
