@@ -1,34 +1,20 @@
-// Runs resume steps: a step that implements IForegroundStep belongs to the run; it
-// starts on a pool thread when it does not need the main thread, and an
-// asynchronous one is done once its completion query answers true.
+// Runs resume steps, over IForegroundStep.
 #pragma once
 
-#include <atomic>
-#include <memory>
-
-#include "engine/core/Object.h"
-#include "frame/steps/IExecutionStepRunner.h"
 #include "frame/steps/StepInterfaces.h"
+#include "frame/steps/detail/InterfaceStepRunner.h"
 
 namespace Halvorn::Util {
 
-class ForegroundStepRunner final : public IExecutionStepRunner {
-public:
-    void Initialize(ExecutionStepQueue& executionStepQueue, std::shared_ptr<ExecutionMetadata> metadata,
-                    ExecutionStep& executionStep) override;
-    Halvorn::Util::ExecutionStartRunThread ExecutionStartRunThread() override;
-    ExecutionStepRunnerState State() override;
-    bool WillStartRunForStep() override;
-    void StartRun() override;
-
-private:
-    std::atomic<ExecutionStepRunnerState> _state{ExecutionStepRunnerState::Ready};
-    // Set once the execute call has returned. Until then a completion flag
-    // left over from the step's previous run must not count as done.
-    std::atomic<bool> _executionReturned{false};
-    engine::Ref<IForegroundStep> _foregroundStep;
-    ExecutionStepQueue* _executionStepQueue = nullptr;
-    std::shared_ptr<ExecutionMetadata> _metadata;
+struct ForegroundStepOps {
+    static bool RequireMainThread(IForegroundStep& step) { return step.ResumeRequireMainThreadExecution(); }
+    static bool IsAsync(IForegroundStep& step) { return step.ResumeIsAsyncExecution(); }
+    static bool IsAsyncCompleted(IForegroundStep& step) { return step.ResumeIsAsyncExecutionCompleted(); }
+    static void Execute(IForegroundStep& step, ExecutionStepQueue& queue, ExecutionMetadata* metadata) {
+        step.ResumeExecution(queue, metadata);
+    }
 };
+
+class ForegroundStepRunner final : public detail::InterfaceStepRunner<IForegroundStep, ForegroundStepOps> {};
 
 }  // namespace Halvorn::Util
