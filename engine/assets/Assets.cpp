@@ -167,6 +167,17 @@ AssetHandle Assets::LoadByLabelAsync(const std::string& label, std::function<voi
     return operation;
 }
 
+std::unique_ptr<Asset> Assets::LoadNow(const std::string& key, std::string* error) {
+    std::string reason;
+    std::unique_ptr<Asset> asset;
+    if (const Entry* entry = FindEntry(key))
+        asset = ReadEntry(*entry, reason);
+    else
+        reason = UnknownKey(key);
+    if (error) *error = reason;
+    return asset;
+}
+
 void Assets::Release(const AssetHandle& handle) {
     if (handle) handle->Release();
 }

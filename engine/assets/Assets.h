@@ -59,6 +59,11 @@ public:
     // the operation completes (failed when any key failed or no key has the label).
     static AssetHandle LoadByLabelAsync(const std::string& label, std::function<void(const Asset&)> perAsset,
                                         Completion completed = {});
+    // Reads one asset within the call: configuration records that scene data
+    // names are read by the step that sets them, which cannot wait a frame.
+    // Null when the key is unknown or its file cannot be read, the reason in
+    // `error`. Honours FailNextLoad like the deferred loads.
+    static std::unique_ptr<Asset> LoadNow(const std::string& key, std::string* error = nullptr);
     // Frees the handle's assets; the handle reads as released afterwards.
     static void Release(const AssetHandle& handle);
 

@@ -80,8 +80,11 @@ protected:
         TimeServiceManager::SetDeviceClock([] { return std::int64_t{0}; });
     }
 
-    // The clock exists from here on, as after the managers step.
-    void StartClock() { app->TimeServiceManager = root->AddComponent<TimeServiceManager>(); }
+    // The clock exists and has synced from here on, as after the managers step.
+    void StartClock() {
+        app->TimeServiceManager = root->AddComponent<TimeServiceManager>();
+        auto sync = app->TimeServiceManager->CalculateServerOffset();  // completes at once
+    }
 
     Player& NewPlayer(const PlayerConfig& config = MakeConfig()) {
         Player::instance = std::make_unique<Player>(config);
