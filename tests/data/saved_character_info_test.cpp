@@ -44,7 +44,9 @@ TEST(SavedCharacterInfo, ReadsBackWhatItWrote) {
 
 TEST(SavedCharacterInfo, MissingKeysLeaveFieldsAbsentAndClothesEmpty) {
     for (const char* text : {R"({"characterName":"Bo","body":"b2","hair":null})",
-                             R"({"characterName":"Bo","body":"b2","hair":null,"clothes":null})"}) {
+                             R"({"characterName":"Bo","body":"b2","hair":null,"clothes":null})",
+                             // Keys the look does not have are passed over.
+                             R"({"characterName":"Bo","outfit":"o1","body":"b2","hair":null})"}) {
         SCOPED_TRACE(text);
         SavedCharacterInfo read;
         engine::FromJson(engine::Json::parse(text), read);
