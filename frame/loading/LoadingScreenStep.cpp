@@ -5,12 +5,12 @@
 #include "frame/loading/LoadingScreenManager.h"
 
 void LoadingScreenStep::StartupExecution(Halvorn::Util::ExecutionStepQueue&, Halvorn::Util::ExecutionMetadata*) {
-    // Without the locator (a boot scene without the configuration step) the manager stands at the root.
-    AppInterface* app = AppInterface::DoesInstanceExist() ? AppInterface::Instance() : nullptr;
-    engine::SceneObject* object =
-        engine::SceneObject::Create("LoadingScreenManager", app ? &app->GetObject() : nullptr);
+    // The configuration step has made the locator by now; a boot scene without
+    // it gets one made lazily, which the locator itself reports.
+    AppInterface* app = AppInterface::Instance();
+    engine::SceneObject* object = engine::SceneObject::Create("LoadingScreenManager", &app->GetObject());
     auto* manager = object->AddComponent<LoadingScreenManager>();
-    if (app) app->LoadingScreenManager = manager;
+    app->LoadingScreenManager = manager;
     manager->ShowLoadingScreen();
 }
 

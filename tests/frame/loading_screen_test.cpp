@@ -2,6 +2,9 @@
 // hide, the logo fitted to the screen, and the start-up step that makes it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/io/Files.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Screen.h"
@@ -69,23 +72,37 @@ TEST_F(LoadingScreenTest, AHideWithNothingShownIsAnnouncedThenLogged) {
     EXPECT_EQ(manager->Counter(), 0);
 }
 
-TEST_F(LoadingScreenTest, ALogoTwiceAsWideAsTheScreenAndAsTallIsHalved) {
+TEST_F(LoadingScreenTest, TheLogoIsScaledToFitTheScreen) {
     engine::render::Screen::SetSize(1000, 600);
-    std::string error;
-    auto view = engine::Templates::Parse(R"({
+    struct Case {
+        float width, height;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {2000, 600, 0.5f},  // twice as wide as the screen and as tall
+        {250, 300, 2.0f},   // the height decides
+        {0, 300, 2.0f},     // a flat logo fits by its height
+        {0, 0, 1.0f},       // no size to fit: left as it is
+        {-500, 300, 1.0f},  // an inverted rectangle is not mirrored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string text = R"({
         "name": "View",
         "components": [{"type": "Engine.UI.Canvas"}, {"type": "LoadingScreen", "Logo": {"ref": "View/Logo"}}],
         "children": [{"name": "Logo", "components": [
-            {"type": "Engine.UI.RectTransform", "sizeDelta": {"x": 2000, "y": 600}}]}]
-    })",
-                                         "logo test", &error);
-    ASSERT_NE(view, nullptr) << error;
-    auto* copy = engine::Instantiate(*view);
-    ASSERT_NE(copy, nullptr);
-    const auto scale = copy->FindChild("Logo")->GetTransform().localScale;
-    EXPECT_FLOAT_EQ(scale.x, 0.5f);
-    EXPECT_FLOAT_EQ(scale.y, 0.5f);
-    EXPECT_FLOAT_EQ(scale.z, 0.5f);
+            {"type": "Engine.UI.RectTransform", "sizeDelta": {"x": )" +
+                                 std::to_string(c.width) + R"(, "y": )" + std::to_string(c.height) + "}}]}]}";
+        std::string error;
+        auto view = engine::Templates::Parse(text, "logo test", &error);
+        ASSERT_NE(view, nullptr) << error;
+        auto* copy = engine::Instantiate(*view);
+        ASSERT_NE(copy, nullptr);
+        const auto scale = copy->FindChild("Logo")->GetTransform().localScale;
+        EXPECT_FLOAT_EQ(scale.x, c.scale);
+        EXPECT_FLOAT_EQ(scale.y, c.scale);
+        EXPECT_FLOAT_EQ(scale.z, c.scale);
+    }
 }
 
 TEST_F(LoadingScreenTest, WithoutALogoNothingIsScaled) {
@@ -112,17 +129,28 @@ TEST_F(LoadingScreenTest, TheBuiltInViewDrawsItsLogoAndLabel) {
 }
 
 TEST_F(LoadingScreenTest, TheStepMakesTheManagerUnderTheLocatorAndShowsTheScreen) {
-    AppInterface* app = AppInterface::CreateInstance();
-    ASSERT_NE(app, nullptr);
-    auto* step = engine::SceneObject::Create("Step")->AddComponent<LoadingScreenStep>();
-    auto* queue = engine::SceneObject::Create("Queue")->AddComponent<Halvorn::Util::ExecutionStepQueue>();
-    step->StartupExecution(*queue, nullptr);
-    ::LoadingScreenManager* made = app->LoadingScreenManager.Get();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetObject().Name(), "LoadingScreenManager");
-    EXPECT_EQ(made->GetObject().Parent(), &app->GetObject());
-    EXPECT_EQ(made->Counter(), 1);
-    EXPECT_NE(made->CurrentLoadingScreen(), nullptr);
+    // Without the configuration step before it, the step still goes through
+    // the locator, which is then made lazily and says so.
+    for (const bool locatorMadeFirst : {true, false}) {
+        SCOPED_TRACE(locatorMadeFirst ? "locator made first" : "no locator yet");
+        halvorn_test::RunBeforeEachTest();
+        if (locatorMadeFirst)
+            ASSERT_NE(AppInterface::CreateInstance(), nullptr);
+        else
+            halvorn_test::ExpectError("Auto initialization of singleton AppInterface not allowed.");
+        auto* step = engine::SceneObject::Create("Step")->AddComponent<LoadingScreenStep>();
+        auto* queue = engine::SceneObject::Create("Queue")->AddComponent<Halvorn::Util::ExecutionStepQueue>();
+        step->StartupExecution(*queue, nullptr);
+        ASSERT_TRUE(AppInterface::DoesInstanceExist());
+        AppInterface* app = AppInterface::Instance();
+        EXPECT_EQ(app->GetObject().Name(), "AppInterface");
+        ::LoadingScreenManager* made = app->LoadingScreenManager.Get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetObject().Name(), "LoadingScreenManager");
+        EXPECT_EQ(made->GetObject().Parent(), &app->GetObject());
+        EXPECT_EQ(made->Counter(), 1);
+        EXPECT_NE(made->CurrentLoadingScreen(), nullptr);
+    }
 }
 
 }  // namespace
