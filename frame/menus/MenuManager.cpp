@@ -165,7 +165,7 @@ void MenuManager::CheckAndProcessActionQueue() {
     MenuOperation operation = _menuOperationsQueue.front();
     _menuOperationsQueue.pop_front();
     IMenu* menu = operation.Menu.Raw();
-    if (operation.Action == MenuOperationAction::MenuPendingRemovalFromStack) {
+    if (operation.MenuOperationAction == MenuOperationAction::MenuPendingRemovalFromStack) {
         RemoveMenuFromStack(menu, operation.Destroy);
     } else if (operation.Menu) {
         AddMenuToStack(menu);

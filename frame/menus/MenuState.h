@@ -23,16 +23,17 @@ enum class MenuOperationAction { MenuPendingAddingToStack = 0, MenuPendingRemova
 
 class MenuOperation {
 public:
-    MenuOperation(IMenu* menu, MenuOperationAction action, bool destroy)
-        : Menu(menu), Action(action), Destroy(destroy) {}
+    // The action's type is named in full: the field below takes its name.
+    MenuOperation(IMenu* menu, Halvorn::UI::MenuOperationAction action, bool destroy)
+        : Menu(menu), MenuOperationAction(action), Destroy(destroy) {}
 
     engine::Ref<IMenu> Menu;
-    MenuOperationAction Action;
+    Halvorn::UI::MenuOperationAction MenuOperationAction;
     bool Destroy;  // for removals: whether the menu's object is destroyed
 };
 
 struct MenuManagerChangedEventArgs {
-    MenuManager* menuManager = nullptr;
+    Halvorn::UI::MenuManager* MenuManager = nullptr;  // the stack that changed
 };
 
 }  // namespace Halvorn::UI

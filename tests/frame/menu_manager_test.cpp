@@ -72,7 +72,9 @@ protected:
         manager = engine::SceneObject::Create("Menus")->AddComponent<MenuManager>();
         manager->SetMenuParent(root);
         auto note = [this](const char* what) {
-            return [this, what](MenuManager*, const Halvorn::UI::MenuManagerChangedEventArgs&) {
+            return [this, what](MenuManager* sender, const Halvorn::UI::MenuManagerChangedEventArgs& args) {
+                EXPECT_EQ(sender, manager);
+                EXPECT_EQ(args.MenuManager, manager);
                 journal->push_back(what);
             };
         };
