@@ -79,21 +79,41 @@ void MenuManager::Raise(const ChangedEvent& event, const char* name) {
     }
 }
 
+namespace {
+
+// Marks the stack as changing for a scope and restores the mark however the
+// scope ends: a menu callback that throws must not leave every later change
+// queued for ever.
+class ModifyingScope {
+public:
+    ModifyingScope(bool& flag) : _flag(flag), _previous(flag) { _flag = true; }
+    ~ModifyingScope() { _flag = _previous; }
+    ModifyingScope(const ModifyingScope&) = delete;
+    ModifyingScope& operator=(const ModifyingScope&) = delete;
+
+private:
+    bool& _flag;
+    bool _previous;
+};
+
+}  // namespace
+
 IMenu* MenuManager::AddMenuToStack(IMenu* menu) {
     if (_isModifyingStack) {
         _menuOperationsQueue.emplace_back(menu, MenuOperationAction::MenuPendingAddingToStack, true);
         return menu;
     }
-    _isModifyingStack = true;
-    _menuStateStack.emplace_back(menu);
-    menu->SetMenuManager(this);
-    UpdateAllMenusVisibility();
-    UpdateAllMenusInteractability();
-    menu->MenuAddedToMenuManager(this);
-    menu->MenuDidBecomeTopMenu();
-    Raise(TopMenuChanged, "TopMenuChanged");
-    Raise(MenuManagerChanged, "MenuManagerChanged");
-    _isModifyingStack = false;
+    {
+        ModifyingScope changing(_isModifyingStack);
+        _menuStateStack.emplace_back(menu);
+        menu->SetMenuManager(this);
+        UpdateAllMenusVisibility();
+        UpdateAllMenusInteractability();
+        menu->MenuAddedToMenuManager(this);
+        menu->MenuDidBecomeTopMenu();
+        Raise(TopMenuChanged, "TopMenuChanged");
+        Raise(MenuManagerChanged, "MenuManagerChanged");
+    }
     CheckAndProcessActionQueue();
     return menu;
 }
@@ -113,21 +133,22 @@ void MenuManager::RemoveMenuFromStack(IMenu* menu, bool destroy) {
         Log::Error("Trying to remove {0} which isn't in the stack", Describe(menu));
         return;
     }
-    _isModifyingStack = true;
-    const bool wasTop = found == _menuStateStack.rbegin();
-    // A menu destroyed without being removed is still taken off, but not called.
-    const bool alive = static_cast<bool>(found->Menu);
-    _menuStateStack.erase(std::next(found).base());
-    if (alive) menu->MenuRemovedFromMenuManager(this);
-    UpdateAllMenusVisibility();
-    UpdateAllMenusInteractability();
-    if (wasTop && !_menuStateStack.empty())
-        if (auto* top = _menuStateStack.back().Menu.Get()) top->MenuDidBecomeTopMenu();
-    if (destroy && alive)
-        if (auto* object = menu->gameObject()) engine::Destroy(object);
-    if (wasTop) Raise(TopMenuChanged, "TopMenuChanged");
-    Raise(MenuManagerChanged, "MenuManagerChanged");
-    _isModifyingStack = false;
+    {
+        ModifyingScope changing(_isModifyingStack);
+        const bool wasTop = found == _menuStateStack.rbegin();
+        // A menu destroyed without being removed is still taken off, but not called.
+        const bool alive = static_cast<bool>(found->Menu);
+        _menuStateStack.erase(std::next(found).base());
+        if (alive) menu->MenuRemovedFromMenuManager(this);
+        UpdateAllMenusVisibility();
+        UpdateAllMenusInteractability();
+        if (wasTop && !_menuStateStack.empty())
+            if (auto* top = _menuStateStack.back().Menu.Get()) top->MenuDidBecomeTopMenu();
+        if (destroy && alive)
+            if (auto* object = menu->gameObject()) engine::Destroy(object);
+        if (wasTop) Raise(TopMenuChanged, "TopMenuChanged");
+        Raise(MenuManagerChanged, "MenuManagerChanged");
+    }
     CheckAndProcessActionQueue();
 }
 
@@ -201,19 +222,20 @@ void MenuManager::CheckIntegrityOfMenus() {
 
 void MenuManager::HandleAndroidBackButtonOnStack() {
     const bool wasModifying = _isModifyingStack;
-    _isModifyingStack = true;
     bool handled = false;
-    const auto stack = _menuStateStack;
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (!it->IsInteractable || !it->IsVisible) break;
-        IMenu* menu = it->Menu.Get();
-        if (!menu) break;
-        if (menu->HandleAndroidBackNavigation()) {
-            handled = true;
-            break;
+    {
+        ModifyingScope changing(_isModifyingStack);
+        const auto stack = _menuStateStack;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (!it->IsInteractable || !it->IsVisible) break;
+            IMenu* menu = it->Menu.Get();
+            if (!menu) break;
+            if (menu->HandleAndroidBackNavigation()) {
+                handled = true;
+                break;
+            }
         }
     }
-    _isModifyingStack = wasModifying;
     if (!handled) Log::Info("No menus were able to handle the android back button action.");
     if (!wasModifying) CheckAndProcessActionQueue();
 }

@@ -384,4 +384,21 @@ TEST_F(MenuManagerTest, AThrowingChangeHandlerIsLoggedAndDoesNotLeaveTheStackCha
     }
 }
 
+TEST_F(MenuManagerTest, AThrowingMenuCallbackDoesNotLeaveTheStackChanging) {
+    // The error escapes to the caller (the frame loop logs it), but the next
+    // change must still be applied at once rather than queued for ever.
+    auto* thrower = Make("Thrower", false, false);
+    thrower->onTop = [](TestMenu&) { throw std::runtime_error("top failed"); };
+    EXPECT_THROW(manager->AddMenu(thrower), std::runtime_error);
+    thrower->onTop = nullptr;
+    auto* next = Push("Next", false, false);
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{thrower, next}));
+
+    next->onBack = [](TestMenu&) -> bool { throw std::runtime_error("back failed"); };
+    halvorn_test::ExpectError("back failed");  // logged by the frame loop
+    PressBack();
+    auto* last = Push("Last", false, false);
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{thrower, next, last}));
+}
+
 }  // namespace
