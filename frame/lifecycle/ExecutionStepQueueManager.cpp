@@ -7,36 +7,6 @@
 
 namespace Halvorn::Util {
 
-namespace {
-
-// Tells whether a start was accepted: every accepted start sets the queue
-// Running on the main thread before it returns, even a run that then finishes
-// inside its first pass, while a refused one changes nothing.
-class StartWatch {
-public:
-    explicit StartWatch(ExecutionStepQueue* queue) : _queue(queue) {
-        if (!_queue) return;
-        _token = _queue->StepQueueStateChanged.Add(
-            [this](ExecutionStepQueue&, const StepQueueStateChangedEventArgs& change) {
-                if (change.State == ExecutionStepQueue::State::Running) _started = true;
-            });
-    }
-    ~StartWatch() {
-        if (_queue) _queue->StepQueueStateChanged.Remove(_token);
-    }
-    StartWatch(const StartWatch&) = delete;
-    StartWatch& operator=(const StartWatch&) = delete;
-
-    bool Started() const { return _started; }
-
-private:
-    ExecutionStepQueue* _queue;
-    engine::EventToken _token = 0;
-    bool _started = false;
-};
-
-}  // namespace
-
 void ExecutionStepQueueManager::ProcessActions() {
     while (_runningExecutionStepQueue || !_actionsQueue.empty()) {
         if (ExecutionStepQueue* running = _runningExecutionStepQueue.Get()) {
@@ -59,21 +29,23 @@ void ExecutionStepQueueManager::StartNextAction() {
     _startExecutionActionsList.erase(_startExecutionActionsList.begin());
     _runningExecutionStepQueue = action.Queue;
 
+    // Every accepted start publishes new run arguments before anything else
+    // can happen (its Running handlers, its first pass); a refused one does not.
     ExecutionStepQueue* queue = action.Queue.Get();
+    const auto before = queue ? queue->LatestStartExecutionArgs() : nullptr;
+    const auto accepted = [&] {
+        ExecutionStepQueue* live = action.Queue.Get();
+        return live && live->LatestStartExecutionArgs() != before;
+    };
     bool started = false;
     try {
-        StartWatch watch(queue);
-        try {
-            start();
-        } catch (...) {
-            started = watch.Started();
-            throw;
-        }
-        started = watch.Started();
+        start();
+        started = accepted();
     } catch (const std::exception& error) {
-        // An error from a step of a run that did start belongs to the engine,
-        // as any step error does; the run goes on at the next frame.
-        if (started) throw;
+        // An error from a run that did start (a step, a state-change handler)
+        // belongs to the engine, as any step error does; the run goes on at
+        // the next frame.
+        if (accepted()) throw;
         engine::Log::Error("{0}", error.what());
     }
     // A refused start (bad set-up logged by the queue, or an invalid step

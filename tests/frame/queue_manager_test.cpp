@@ -213,4 +213,22 @@ TEST_F(QueueManagerTest, AStepErrorOfAStartedRunStillReachesTheCaller) {
     EXPECT_EQ(manager->RunningExecutionStepQueue(), nullptr);
 }
 
+// A handler of the Running change that throws does not undo the start: the
+// queue is still the one being waited on, so nothing may overlap it.
+TEST_F(QueueManagerTest, AThrowingRunningHandlerDoesNotReleaseTheStartedRun) {
+    auto* a = Queue("A", {{"a1"}});
+    a->StepQueueStateChanged.Add(
+        [](Halvorn::Util::ExecutionStepQueue&, const Halvorn::Util::StepQueueStateChangedEventArgs& change) {
+            if (change.State == State::Running) throw std::runtime_error("Running handler broke");
+        });
+    EXPECT_THROW(Enqueue(a), std::runtime_error);
+    EXPECT_EQ(manager->RunningExecutionStepQueue(), a);
+
+    Enqueue(Queue("B", {{"b1"}}));
+    EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"B"}));
+    halvorn_test::RunFrames(3);
+    EXPECT_EQ(*journal, (Journal{"a1.startup", "b1.startup"}));
+    EXPECT_EQ(manager->RunningExecutionStepQueue(), nullptr);
+}
+
 }  // namespace
