@@ -30,10 +30,7 @@ for line in 'Halvorn.Util.LifeCycleManager Backgrounding.' 'Halvorn.Util.LifeCyc
     'Boot: start-up ends.' 'Boot: in the background.' 'Boot: resumed.'; do
     grep -qxF "[info] $line" "$log" || { echo "missing log line: $line" >&2; cat "$log" >&2; exit 1; }
 done
-# Until the configuration step leads the start-up queue, the first step that
-# reaches the service locator makes it lazily, which is logged; nothing else may be.
-lazy='[error] Auto initialization of singleton AppInterface not allowed.'
-errors=$(grep '^\[error\]' "$log" | grep -vxF "$lazy" || true)
+errors=$(grep '^\[error\]' "$log" || true)
 if [ -n "$errors" ]; then
     echo "unexpected error lines:" >&2
     echo "$errors" >&2

@@ -31,9 +31,6 @@ protected:
     void SetUp() override {
         LifeCycleManager::SetInstance(nullptr);
         AppInterface::SetInstance(nullptr);
-        // Steps that reach the service locator before the configuration step
-        // is part of the boot scene make it lazily, which is logged.
-        halvorn_test::AllowErrors("Auto initialization of singleton AppInterface not allowed.");
         engine::Files::SetContentPath(HALVORN_SOURCE_DIR "/content");
         std::string error;
         ASSERT_NE(engine::SceneLoader::LoadScene("Boot", &error), nullptr) << error;
