@@ -100,7 +100,17 @@ void SaveStateManager::NewPlayerLoad() {
         engine::Log::Info("Deleting Old Save File");
         engine::Files::Delete(gameStatePath());
     }
-    FileLoad(gameStatePath());
+    // NOTE: a file that survived the delete is the one being replaced; reading
+    // it again would find the same old version and start this load over
+    // without end. It counts as the missing file the read expects.
+    if (engine::Files::Exists(gameStatePath()))
+        _isLoaded = true;
+    else
+        FileLoad(gameStatePath());
+    SetNewPlayerValues();
+}
+
+void SaveStateManager::SetNewPlayerValues() {
     Player& player = ThePlayer();
     session = 1;
     player.lastPlayedMatch3Level = 1;
@@ -151,6 +161,7 @@ void SaveStateManager::KeepUnusableSave(const std::filesystem::path& path, const
             "Save file {0} cannot be used ({1}) and could not be kept as {2} ({3}); saving is off for this run.",
             path.string(), reason, backup.string(), error.message());
         _isLoaded = false;
+        SetNewPlayerValues();
         return;
     }
     engine::Log::Warning("Save file {0} cannot be used ({1}); kept it as {2} and started a new player.", path.string(),

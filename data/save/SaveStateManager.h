@@ -60,6 +60,7 @@ private:
     void StartupLoad();
     void ReturningPlayerLoad();
     void NewPlayerLoad();
+    void SetNewPlayerValues();
     void FileLoad(const std::filesystem::path& path);
     void KeepUnusableSave(const std::filesystem::path& path, const std::string& reason);
     void CopyIntoPlayer(SaveState& state);

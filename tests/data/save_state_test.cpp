@@ -1,6 +1,10 @@
 // The save file: the three start-up load paths, the exact file, the autosave
 // and quit save, and the files that cannot be used (kept as a backup).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -486,8 +490,56 @@ TEST_F(SaveStateTest, SaveStopsWhenTheUnusableFileCannotBeMovedAside) {
     SaveStateManager* manager = LoadedManager();
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(manager->isLoaded());
+    EXPECT_EQ(manager->session, 1);
+    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+    EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
     RunFixedSeconds(manager, 2.05);
     EXPECT_EQ(ReadFile(SavePath()), "{broken");
+}
+
+// Marks a folder immutable, so nothing in it can be deleted, renamed or made,
+// for its lifetime. `held` is false where the file system or the rights do not allow it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::filesystem::path& path) : _fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY)) {
+        int flags = 0;
+        if (_fd >= 0 && ::ioctl(_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            _flags = flags;
+            flags |= FS_IMMUTABLE_FL;
+            held = ::ioctl(_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~ImmutableFolder() {
+        if (held) ::ioctl(_fd, FS_IOC_SETFLAGS, &_flags);
+        if (_fd >= 0) ::close(_fd);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+
+    bool held = false;
+
+private:
+    int _fd;
+    int _flags = 0;
+};
+
+// The old version's file cannot be deleted: the load still ends, once, with
+// the new player, rather than reading the same file again and again.
+TEST_F(SaveStateTest, OtherVersionThatCannotBeDeletedStillEndsWithANewPlayer) {
+    const std::string old = R"({"gameVersion":"0.0.1-old","session":12,"lastPlayedMatch3Level":40})";
+    WriteFile(SavePath(), old);
+    ImmutableFolder locked(folder.Path());
+    if (!locked.held) GTEST_SKIP() << "cannot make the data folder immutable here";
+    halvorn_test::AllowErrors("Could not delete " + SavePath().string());
+    halvorn_test::AllowErrors("Could not write " + SavePath().string());
+
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Infos("Wiping save state to upgrade to new app version."), 1);
+    EXPECT_TRUE(manager->isLoaded());
+    EXPECT_EQ(manager->session, 1);
+    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+    EXPECT_EQ(ReadFile(SavePath()), old);
 }
 
 }  // namespace
