@@ -162,6 +162,16 @@ TEST_F(StoppingTest, InterruptReleasesTheQueueAtOnce) {
     EXPECT_EQ(*journal, (Journal{"a1.startup", "b1.startup"}));
 }
 
+TEST_F(StoppingTest, InterruptOfAStoppingQueueLogsThePauseRefusalAndStillReleasesIt) {
+    manager->StopRunningExecution();
+    halvorn_test::ExpectError("Trying to pause ");
+    manager->InterruptRunningExecution();
+    EXPECT_EQ(a->CurrentState(), State::Pausing);
+    EXPECT_FALSE(manager->WaitingForQueueToStop());
+    EXPECT_EQ(*journal, (Journal{"a1.startup", "b1.startup"}));
+    EXPECT_EQ(manager->RunningExecutionStepQueue(), nullptr);
+}
+
 // Whatever makes a queue refuse its start, the runs behind it still run, in
 // the same processing.
 TEST_F(QueueManagerTest, ARefusedStartDoesNotBlockTheNextRun) {
