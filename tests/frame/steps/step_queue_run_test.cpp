@@ -70,6 +70,18 @@ TEST_F(StepQueueRunTest, ChainRunsForwardOrBackwards) {
     }
 }
 
+TEST_F(StepQueueRunTest, DependencyAssignedTwiceIsWaitedForOnce) {
+    auto* a = AddStep("A");
+    a->async = true;
+    auto* b = AddStep("B", {a, a});
+    Start();
+    EXPECT_EQ(b->runs, 0);
+    a->completed = true;
+    halvorn_test::RunFrames(1);
+    EXPECT_EQ(b->runs, 1);
+    EXPECT_EQ(queue->CurrentState(), State::Finished);
+}
+
 TEST_F(StepQueueRunTest, RunOnlyLastStepsOnANewQueueRunsNothing) {
     AddStep("A");
     AddStep("B");

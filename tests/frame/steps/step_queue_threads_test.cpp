@@ -120,6 +120,34 @@ TEST_F(StepQueueThreadsTest, ThrowingPoolStepIsRaisedOnTheMainThreadAndItsDepend
     EXPECT_EQ(offMainThreadHandlers, 0);
 }
 
+TEST_F(StepQueueThreadsTest, FaultedPoolStepsAreRaisedOnePerPassOldestFirst) {
+    for (const char* name : {"P", "Q"}) {
+        AddPoolStep(name)->work = [gate = gate, name] {
+            gate->wait();
+            throw std::runtime_error(std::string(name) + " broke on the pool");
+        };
+    }
+    Start();
+    gate->count_down();
+    DrainPool();
+    auto failed = [&] {
+        Lines names;
+        for (const auto& e : stepEvents)
+            if (e.StepState == StepStateChangedEventArgs::State::FinishedWithException)
+                names.push_back(e.ExecutionStep->StepName);
+        return names;
+    };
+
+    halvorn_test::ExpectError("P broke on the pool");
+    halvorn_test::RunFrames(1);
+    EXPECT_EQ(failed(), (Lines{"P"}));
+    halvorn_test::ExpectError("Q broke on the pool");
+    halvorn_test::RunFrames(1);
+    EXPECT_EQ(failed(), (Lines{"P", "Q"}));
+    halvorn_test::RunFrames(1);
+    EXPECT_EQ(queue->CurrentState(), State::Finished);
+}
+
 TEST_F(StepQueueThreadsTest, LeftOverCompletionFlagDoesNotFinishAStepBeforeItHasRun) {
     // The flag still says done from an earlier run; until its execute call
     // has returned, the step must still hold back its dependents.
