@@ -1,6 +1,7 @@
 #include "frame/TimeServiceManager.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include "data/player/Player.h"
 #include "engine/log/Log.h"
@@ -9,6 +10,19 @@
 #include "frame/config/GameConfig.h"
 
 ENGINE_REGISTER_TYPES { engine::RegisterComponent<TimeServiceManager>("TimeServiceManager"); }
+
+namespace {
+
+// Start-up makes the player before the clock, so a missing one is a broken
+// boot: the tick and the lives displays fail loudly (logged by the engine,
+// the frame goes on) instead of reading through a null pointer.
+Player& CurrentPlayer() {
+    if (!Player::instance)
+        throw std::logic_error("TimeServiceManager: Player.instance is null; the lives refill needs the player");
+    return *Player::instance;
+}
+
+}  // namespace
 
 std::int64_t TimeServiceManager::SystemSeconds() {
     using namespace std::chrono;
@@ -34,7 +48,7 @@ double TimeServiceManager::Timestamp() const {
 }
 
 double TimeServiceManager::TimeRemainingInSecondsUntilNextRefill() const {
-    return Player::instance->GetNextLifeRefillTimestamp() - Timestamp();
+    return CurrentPlayer().GetNextLifeRefillTimestamp() - Timestamp();
 }
 
 void TimeServiceManager::AddDebugCheatTime(std::int32_t minutes) {
@@ -57,7 +71,7 @@ void TimeServiceManager::Start() {
 
 // At most one life per tick: after a long absence the overdue lives come back one a second.
 void TimeServiceManager::UpdateTimeRemainingUntilNextRefill() {
-    Player& player = *Player::instance;
+    Player& player = CurrentPlayer();
     if (!player.IsFullOnLives()) TimerUpdated.Invoke();
     if (!player.IsFullOnLives() && TimeRemainingInSecondsUntilNextRefill() <= 0) player.RefillLifeAfterTimerComplete();
 }

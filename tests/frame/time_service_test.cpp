@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,21 @@ TEST_F(TimeServiceTest, AfterALongAbsenceOverdueLivesComeBackOnePerTick) {
     Player& player = MakePlayer(2);
     player.SetLifeRefillTimestamps({T0 - 300.0, T0 - 200.0, T0 - 100.0});
     EXPECT_EQ(RunSeconds(4), (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}, {3, 5}, {3, 5}}));
+}
+
+// A boot that made no player is broken; the tick says so each second instead
+// of crashing, and picks up once a player exists.
+TEST_F(TimeServiceTest, WithoutAPlayerTheTickFailsLoudlyAndKeepsTicking) {
+    Sync();
+    constexpr const char* kNoPlayer = "Player.instance is null";
+    EXPECT_THROW(clock->TimeRemainingInSecondsUntilNextRefill(), std::logic_error);
+    halvorn_test::ExpectError(kNoPlayer);
+    halvorn_test::ExpectError(kNoPlayer);
+    halvorn_test::RunFrames(61);  // the first frame, then two ticks
+    Player& player = MakePlayer(4);
+    player.SetLifeRefillTimestamps({T0 - 1.0});
+    halvorn_test::RunFrames(30);
+    EXPECT_EQ(player.inventory.Lives(), 5);
 }
 
 TEST_F(TimeServiceTest, NoTicksWhilePausedAndTheFirstOnReturnGivesOneLife) {
