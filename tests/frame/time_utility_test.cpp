@@ -1,7 +1,6 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,12 +42,13 @@ TEST(TimeUtility, ParsesTheDateHeaderExactly) {
         EXPECT_FALSE(TimeUtility::ParseHttpDate(bad).has_value()) << bad;
 }
 
-// A web server on loopback that answers the home page with a chosen "date" header.
+// A web server on loopback that answers the home page with a chosen "date" header and status.
 class DateServer {
 public:
-    explicit DateServer(std::string date) {
-        _server.Get("/", [date](const httplib::Request&, httplib::Response& response) {
+    explicit DateServer(std::string date, int status = 200) {
+        _server.Get("/", [date, status](const httplib::Request&, httplib::Response& response) {
             if (!date.empty()) response.set_header("date", date);
+            response.status = status;
             response.set_content("home", "text/plain");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
@@ -92,6 +92,16 @@ TEST(TimeUtility, MalformedDateHeaderFailsTheTask) {
     auto task = TimeUtility::GetServerTimeInSeconds();
     RunUntilDone(task);
     EXPECT_TRUE(task.IsFaulted());
+}
+
+// An error page is not read, however good its "date" header.
+TEST(TimeUtility, AnErrorStatusLogsAndGivesZero) {
+    DateServer server("Sun, 06 Nov 1994 08:49:37 GMT", 503);
+    TimeUtility::SetServerTimeUrl(server.Url());
+    halvorn_test::ExpectError("Time request error: HTTP/1.1 503");
+    auto task = TimeUtility::GetServerTimeInSeconds();
+    RunUntilDone(task);
+    EXPECT_EQ(task.Result(), 0.0);
 }
 
 TEST(TimeUtility, NetworkErrorLogsAndGivesZero) {
