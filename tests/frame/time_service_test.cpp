@@ -95,12 +95,18 @@ TEST_F(TimeServiceTest, ATimestampBeforeTheSyncIsLoggedAndStillAnswered) {
 
 TEST_F(TimeServiceTest, DebugCheatTimeMovesTheClockInDevelopmentOnly) {
     Sync();
-    const std::pair<bool, double> cases[] = {{false, 3600}, {true, 0}};
-    for (const auto& [production, moved] : cases) {
-        engine::FromJson(engine::Json{{"IsProduction", production}}, config);
+    struct Case {
+        bool production;
+        std::int32_t minutes;
+        double moved;
+    };
+    // minutes x 60 is taken in 32 bits: 40,000,000 minutes wrap to a step back.
+    const Case cases[] = {{false, 60, 3600}, {true, 60, 0}, {false, 40'000'000, 2'400'000'000.0 - 4'294'967'296.0}};
+    for (const auto& c : cases) {
+        engine::FromJson(engine::Json{{"IsProduction", c.production}}, config);
         const double before = clock->Timestamp();
-        clock->AddDebugCheatTime(60);
-        EXPECT_EQ(clock->Timestamp() - before, moved) << (production ? "production" : "development");
+        clock->AddDebugCheatTime(c.minutes);
+        EXPECT_EQ(clock->Timestamp() - before, c.moved) << (c.production ? "production " : "development ") << c.minutes;
     }
 }
 
