@@ -40,7 +40,7 @@ void MenuManager::SetMenuParent(engine::SceneObject* menuParent) {
 }
 
 IMenu* MenuManager::AddExistingMenu(IMenu* menu) {
-    if (EntryOf(menu)) {
+    if (EntryOf(menu, DeadEntries::Exclude)) {
         Log::Error("{0} has already been added to the stack.", Describe(menu));
         return nullptr;
     }
@@ -127,8 +127,9 @@ void MenuManager::RemoveMenuFromStack(IMenu* menu, bool destroy) {
         _menuOperationsQueue.emplace_back(menu, MenuOperationAction::MenuPendingRemovalFromStack, destroy);
         return;
     }
+    const MenuState* entry = EntryOf(menu);
     auto found = std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(),
-                              [&](const MenuState& s) { return s.Menu.Raw() == menu; });
+                              [&](const MenuState& s) { return &s == entry; });
     if (found == _menuStateStack.rend()) {
         Log::Error("Trying to remove {0} which isn't in the stack", Describe(menu));
         return;
@@ -247,10 +248,15 @@ std::vector<IMenu*> MenuManager::MenuStack() const {
     return out;
 }
 
-const MenuState* MenuManager::EntryOf(IMenu* menu) const {
+const MenuState* MenuManager::EntryOf(IMenu* menu, DeadEntries dead) const {
     if (!menu) return nullptr;
+    // A live menu may sit at the address of a destroyed one whose entry is
+    // still on the stack, so live entries are matched first.
     for (const auto& entry : _menuStateStack)
-        if (entry.Menu.Raw() == menu) return &entry;
+        if (entry.Menu.Get() == menu) return &entry;
+    if (dead == DeadEntries::Exclude) return nullptr;
+    for (const auto& entry : _menuStateStack)
+        if (!entry.Menu && entry.Menu.Raw() == menu) return &entry;
     return nullptr;
 }
 

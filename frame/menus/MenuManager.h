@@ -83,7 +83,8 @@ private:
     void CheckIntegrityOfMenus();
     void HandleAndroidBackButtonOnStack();
     void Raise(const ChangedEvent& event, const char* name);
-    const MenuState* EntryOf(IMenu* menu) const;
+    enum class DeadEntries { Include, Exclude };
+    const MenuState* EntryOf(IMenu* menu, DeadEntries dead = DeadEntries::Include) const;
 
     bool _isModifyingStack = false;
     engine::Ref<engine::SceneObject> _menuParent;

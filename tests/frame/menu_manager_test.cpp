@@ -314,13 +314,15 @@ TEST_F(MenuManagerTest, ANewMenuParentTakesTheStackedMenus) {
 TEST_F(MenuManagerTest, AMenuDestroyedOnTheStackIsSkippedAndTheStackGoesOn) {
     auto* b = Push("B", true, true);
     auto* a = Push("A", true, true);
+    // Made while B lives, so C cannot be given B's address once B is freed.
+    auto* c = Make("C", false, false);
     IMenu* bMenu = b;  // B's identity outlives its memory
     engine::Destroy(&b->GetObject());
     halvorn_test::RunFrames(1);  // frees B: a call into it now trips the sanitizer
     journal->clear();
     constexpr const char* kDestroyed = "menu exists in Halvorn.UI.MenuManager but it's destroyed";
     halvorn_test::ExpectError(kDestroyed);
-    auto* c = Push("C", false, false);
+    manager->AddMenu(c);
     halvorn_test::ExpectError(kDestroyed);
     manager->RemoveMenu(a, false);
     EXPECT_EQ(*journal, (Journal{"C.SetMenuToBeVisible(true)", "C.SetMenuInteractability(true)",
@@ -332,6 +334,26 @@ TEST_F(MenuManagerTest, AMenuDestroyedOnTheStackIsSkippedAndTheStackGoesOn) {
     auto* d = Push("D", false, false);
     EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{c, d}));
     EXPECT_TRUE(manager->IsMenuVisible(c));
+}
+
+TEST_F(MenuManagerTest, ANewMenuAtTheAddressOfADestroyedOneIsItsOwnEntry) {
+    // Allocators reuse freed memory: a new menu can take the address of one
+    // destroyed while still on the stack. It is a new menu, not a duplicate.
+    Push("Bottom", false, false);
+    auto* dead = Push("Dead", false, false);
+    IMenu* deadMenu = dead;
+    engine::Destroy(&dead->GetObject());
+    halvorn_test::RunFrames(1);
+    halvorn_test::AllowErrors("menu exists in Halvorn.UI.MenuManager but it's destroyed");
+    TestMenu* reused = nullptr;
+    for (int i = 0; i < 64 && !reused; ++i) {
+        auto* candidate = Make("New", false, false);
+        if (static_cast<IMenu*>(candidate) == deadMenu) reused = candidate;
+    }
+    if (!reused) GTEST_SKIP() << "the allocator did not reuse the address";
+    EXPECT_EQ(manager->AddMenu(reused), reused);
+    EXPECT_TRUE(manager->IsTopMenu(reused));
+    EXPECT_TRUE(manager->IsMenuVisible(reused));
 }
 
 TEST_F(MenuManagerTest, AQueuedPushOfAMenuDestroyedBeforeItsTurnIsDropped) {
