@@ -57,23 +57,23 @@ private:
     }
 };
 
-struct StepSpec {
+struct ProbeSetup {
     std::string tag;
     bool async = false;
 };
 
-// A queue object named `name` holding one probe step per spec, each on its
-// own child object; the steps are listed in spec order, without dependencies.
-inline ExecutionStepQueue* MakeQueue(const std::string& name, const std::vector<StepSpec>& specs,
+// A queue object named `name` holding one probe step per setup, each on its
+// own child object; the steps are listed in the given order, without dependencies.
+inline ExecutionStepQueue* MakeQueue(const std::string& name, const std::vector<ProbeSetup>& setups,
                                      const std::shared_ptr<Journal>& journal, std::vector<ProbeStep*>* made = nullptr) {
     auto* object = engine::SceneObject::Create(name);
     auto* queue = object->AddComponent<ExecutionStepQueue>();
-    for (const auto& spec : specs) {
-        auto* step = engine::SceneObject::Create(spec.tag, object)->AddComponent<ProbeStep>();
+    for (const auto& setup : setups) {
+        auto* step = engine::SceneObject::Create(setup.tag, object)->AddComponent<ProbeStep>();
         step->journal = journal;
-        step->tag = spec.tag;
-        step->async = spec.async;
-        step->StepName = spec.tag;
+        step->tag = setup.tag;
+        step->async = setup.async;
+        step->StepName = setup.tag;
         queue->ExecutionSteps.emplace_back(step);
         if (made) made->push_back(step);
     }

@@ -27,7 +27,7 @@ using Halvorn::Util::LifeCycleManager;
 using lifecycle_test::Journal;
 using lifecycle_test::MakeQueue;
 using lifecycle_test::ProbeStep;
-using lifecycle_test::StepSpec;
+using lifecycle_test::ProbeSetup;
 using State = ExecutionStepQueue::State;
 
 constexpr const char* kBackgrounding = "Halvorn.Util.LifeCycleManager Backgrounding.";
@@ -39,8 +39,8 @@ protected:
 
     // The manager's object comes first in the scene (so its queue manager
     // looks before the queues advance in a frame); the three queues follow.
-    LifeCycleManager* MakeManager(std::vector<StepSpec> startup, std::vector<StepSpec> background,
-                                  std::vector<StepSpec> resume, bool startUpOnAwake = false) {
+    LifeCycleManager* MakeManager(std::vector<ProbeSetup> startup, std::vector<ProbeSetup> background,
+                                  std::vector<ProbeSetup> resume, bool startUpOnAwake = false) {
         auto* object = engine::SceneObject::Create("Lifecycle");
         startupQueue = MakeQueue("StartupQueue", startup, journal, &steps);
         backgroundQueue = MakeQueue("BackgroundQueue", background, journal, &steps);

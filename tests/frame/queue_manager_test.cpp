@@ -32,8 +32,8 @@ public:  // the table cases build their queues through these
         manager = engine::SceneObject::Create("Manager")->AddComponent<ExecutionStepQueueManager>();
     }
 
-    Halvorn::Util::ExecutionStepQueue* Queue(const std::string& name, std::vector<lifecycle_test::StepSpec> specs) {
-        return MakeQueue(name, specs, journal, &steps);
+    Halvorn::Util::ExecutionStepQueue* Queue(const std::string& name, std::vector<lifecycle_test::ProbeSetup> setups) {
+        return MakeQueue(name, setups, journal, &steps);
     }
     ProbeStep* Step(const std::string& tag) {
         for (auto* step : steps)
