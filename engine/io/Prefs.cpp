@@ -24,6 +24,7 @@ constexpr const char* kValueKey = "v";
 struct PrefsState {
     std::mutex mutex;
     std::optional<OrderedMap<std::string, Value>> values;  // empty until first use
+    bool changed = false;  // since the last load or save
 };
 
 PrefsState& State() {
@@ -101,6 +102,7 @@ void Set(std::string_view key, Value value) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     Loaded(state)[std::string(key)] = std::move(value);
+    state.changed = true;
 }
 
 }  // namespace
@@ -124,13 +126,15 @@ bool Prefs::HasKey(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    Loaded(state).erase(std::string(key));
+    if (Loaded(state).erase(std::string(key)) > 0) state.changed = true;
 }
 
 void Prefs::DeleteAll() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    Loaded(state).clear();
+    auto& values = Loaded(state);
+    if (!values.empty()) state.changed = true;
+    values.clear();
 }
 
 void Prefs::Save() {
@@ -141,15 +145,30 @@ void Prefs::Save() {
         json root = json::object();
         for (const auto& [key, value] : Loaded(state)) root[key] = WriteEntry(value);
         text = root.dump(1, '\t', false, json::error_handler_t::replace);
+        state.changed = false;
     }
-    // WriteAtomic logs its own failure; the values stay in memory either way.
-    Files::WriteAtomic(PrefsFile(), text);
+    // WriteAtomic logs its own failure; the values stay in memory either way,
+    // still marked changed so the save on quit tries again.
+    if (!Files::WriteAtomic(PrefsFile(), text)) {
+        std::lock_guard lock(state.mutex);
+        state.changed = true;
+    }
+}
+
+void Prefs::SaveIfChanged() {
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (!state.changed) return;
+    }
+    Save();
 }
 
 void Prefs::Reload() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.values.reset();
+    state.changed = false;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The per-device preference store: int, float and string values by key, kept
 // as one JSON file ("prefs.json") in the persistent data folder. Loaded on first
 // use; a missing or corrupt file starts empty (corrupt: with a warning).
-// Changes are in memory until Save (the loop also saves on quit).
+// Changes are in memory until Save; the loop calls SaveIfChanged on quit, so
+// values set and never saved by hand still outlive the run.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // Saves only when a value was set or deleted since the last load or save.
+    static void SaveIfChanged();
     // Forgets the loaded values so the next use reads the file again (tests, data folder changes).
     static void Reload();
 };

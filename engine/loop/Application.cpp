@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/SceneObjectAccess.h"
+#include "engine/io/Prefs.h"
 #include "engine/log/Log.h"
 #include "engine/loop/RepeatingCalls.h"
 #include "engine/loop/detail/FrameState.h"
@@ -176,6 +177,8 @@ void Application::RunFrame() {
         for (auto* c : CollectAwake())
             if (c->IsAlive()) Component::Access::Call(*c, "OnApplicationQuit", &Component::OnApplicationQuit);
         Raise("Quitting", Quitting);
+        // After the quit callbacks, so what they store is kept too.
+        Prefs::SaveIfChanged();
         SceneObject::Access::FreePending();
     }
 

@@ -37,7 +37,8 @@ public:
     bool IsPaused() const;
 
     // Asks the loop to stop after this frame; OnApplicationQuit runs on every
-    // live component once, then Quitting is raised.
+    // live component once, then Quitting is raised, then changed preferences
+    // are saved.
     void Quit();
     bool QuitRequested() const;
 

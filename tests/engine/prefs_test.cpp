@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/io/Files.h"
+#include "engine/loop/Application.h"
+#include "halvorn_test/Fixtures.h"
 #include "halvorn_test/LogCapture.h"
 
 namespace {
@@ -89,6 +91,20 @@ TEST_F(PrefsTest, UnsavedChangesAreGoneAfterReload) {
     Prefs::Reload();
     EXPECT_TRUE(Prefs::HasKey("kept"));
     EXPECT_FALSE(Prefs::HasKey("lost"));
+}
+
+TEST_F(PrefsTest, QuitSavesWhatChangedAndWritesNothingOtherwise) {
+    EXPECT_FALSE(Prefs::HasKey("level_stars_4"));
+    engine::Application::Get().Quit();
+    halvorn_test::RunFrames(1);
+    EXPECT_FALSE(engine::Files::Exists(File()));
+
+    halvorn_test::RunBeforeEachTest();
+    Prefs::SetInt("level_stars_4", 3);
+    engine::Application::Get().Quit();
+    halvorn_test::RunFrames(1);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("level_stars_4"), 3);
 }
 
 TEST_F(PrefsTest, MissingFileStartsEmptyWithoutAWarning) {
