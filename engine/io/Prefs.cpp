@@ -24,7 +24,7 @@ constexpr const char* kValueKey = "v";
 struct PrefsState {
     std::mutex mutex;
     std::optional<OrderedMap<std::string, Value>> values;  // empty until first use
-    bool changed = false;  // since the last load or save
+    bool changed = false;                                  // since the last load or save
 };
 
 PrefsState& State() {
