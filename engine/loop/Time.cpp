@@ -19,6 +19,10 @@ using detail::Frame;
 double Time::DeltaTime() { return Frame().inFixedStep ? Frame().fixedDeltaTime : Frame().deltaTime; }
 double Time::UnscaledDeltaTime() { return Frame().unscaledDeltaTime; }
 double Time::FixedDeltaTime() { return Frame().fixedDeltaTime; }
+double Time::FixedUnscaledDeltaTime() {
+    const auto& f = Frame();
+    return f.timeScale > 0 ? f.fixedDeltaTime / f.timeScale : f.fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(double seconds) {
     if (seconds > 0) Frame().fixedDeltaTime = seconds;
 }

@@ -13,6 +13,9 @@ public:
     static double DeltaTime();  // scaled seconds of the current frame
     static double UnscaledDeltaTime();
     static double FixedDeltaTime();  // 0.02 s by default
+    // The real seconds one fixed step stands for at the current time scale
+    // (the fixed step itself while the scale is 0).
+    static double FixedUnscaledDeltaTime();
     static void SetFixedDeltaTime(double seconds);
     static double TimeSinceStart();  // scaled seconds since the loop started
     static double UnscaledTime();

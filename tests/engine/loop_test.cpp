@@ -168,6 +168,7 @@ TEST(FrameLoop, VirtualClockScaledTimeAndFixedSteps) {
     EXPECT_NEAR(Time::DeltaTime(), 1.0 / 60, 1e-9);
     EXPECT_NEAR(Time::UnscaledDeltaTime(), 1.0 / 30, 1e-9);
     EXPECT_NEAR(Time::UnscaledTime(), 31.0 / 30, 1e-9);
+    EXPECT_DOUBLE_EQ(Time::FixedUnscaledDeltaTime(), 0.04);  // a 0.02 s step at half speed
 }
 
 TEST(FrameLoop, FixedStepsPerFrameAreCapped) {
