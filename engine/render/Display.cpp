@@ -138,7 +138,10 @@ void Display::UpdateScreenSize() { Screen::SetSize(_renderer->Width(), _renderer
 void Display::Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (_imgui && _imgui->ProcessEvent(event)) continue;
+        // A key released while an overlay holds the keyboard still ends the
+        // game's press, or the key would stay held for the game until pressed
+        // again; releases of keys the game does not hold change nothing.
+        if (_imgui && _imgui->ProcessEvent(event) && event.type != SDL_KEYUP) continue;
         HandleEvent(event);
     }
 }

@@ -112,4 +112,15 @@ TEST_F(ImGuiInputTest, KeysTypedIntoAnOverlayStayWithImGui) {
     EXPECT_FALSE(Input::GetKey(Key::A));
 }
 
+TEST_F(ImGuiInputTest, AKeyReleasedWhileAnOverlayHoldsTheKeyboardEndsTheGamesPress) {
+    KeyA(true);
+    ASSERT_TRUE(Input::GetKey(Key::A));
+    focusText = true;
+    halvorn_test::RunFrames(3);
+    ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
+    KeyA(false);
+    EXPECT_TRUE(Input::GetKeyUp(Key::A));
+    EXPECT_FALSE(Input::GetKey(Key::A));
+}
+
 }  // namespace
