@@ -5,9 +5,17 @@
 // absent through a save and a load, apart from an empty string.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
+
+#include "data/catalogue/CharacterInfo.h"
+#include "data/catalogue/ColorInfo.h"
+#include "data/catalogue/ObjectInfoManager.h"
 
 struct SavedCharacterInfo {
     // One piece of clothing in drawing order: the clothing id and its colour
@@ -38,6 +46,38 @@ struct SavedCharacterInfo {
 
     // An empty look, for the JSON reader.
     SavedCharacterInfo() = default;
+    // The character's catalogue defaults, stored under `name`; the clothes
+    // come from its outfit. Throws the record lookup's error, and makes no
+    // look, when the outfit id is empty or not in the catalogue.
+    SavedCharacterInfo(const CharacterInfo& info, const std::optional<std::string>& name);
+
+    // A record the look cannot do without: an empty id, or one the catalogue
+    // lacks, throws std::runtime_error naming the record kind.
+    template <class T>
+    static std::shared_ptr<T> GetObjectInfoFromObjectInfoManager(const ObjectInfoManager::Dictionary<T>& infoDict,
+                                                                 const std::optional<std::string>& key) {
+        if (!key || key->empty()) throw std::runtime_error(KindName(typeid(T)) + " is null for character");
+        if (auto found = infoDict.find(*key); found != infoDict.end()) return found->second;
+        throw std::runtime_error(MissingMessage(KindName(typeid(T)), *key));
+    }
+
+    // A colour may be left out (empty id gives nothing) or be the synthetic
+    // white, which the catalogue need not hold; a catalogue record of that id
+    // still wins. Any other unknown id throws std::runtime_error.
+    template <class T>
+    static std::shared_ptr<ColorInfo> GetColorInfoFromObjectInfoManager(
+        const ObjectInfoManager::Dictionary<T>& colorInfoDict, const std::optional<std::string>& key) {
+        static_assert(std::is_base_of_v<ColorInfo, T>, "a colour lookup needs a colour kind");
+        if (!key || key->empty()) return nullptr;
+        if (auto found = colorInfoDict.find(*key); found != colorInfoDict.end()) return found->second;
+        if (*key == ColorInfo::WhiteColorIdentifier) return ColorInfo::White();
+        throw std::runtime_error(MissingMessage(KindName(typeid(T)), *key));
+    }
 
     friend bool operator==(const SavedCharacterInfo&, const SavedCharacterInfo&) = default;
+
+private:
+    // The record kind's registered name, as the lookup messages give it.
+    static std::string KindName(const std::type_info& kind);
+    static std::string MissingMessage(const std::string& kind, const std::string& key);
 };
