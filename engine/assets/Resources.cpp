@@ -31,6 +31,8 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
     return found;
 }
 
+bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Locate(path);
     return file ? Files::ReadAll(*file) : std::nullopt;

@@ -18,6 +18,8 @@ class Template;
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& path);
+    // Whether a resource of any kind is at `path` (a bad path is an error line and false).
+    static bool Exists(const std::string& path);
     static std::optional<Json> LoadJson(const std::string& path);
     static const Template* LoadTemplate(const std::string& path);
     static std::optional<std::filesystem::path> Locate(const std::string& path);

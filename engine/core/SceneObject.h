@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,6 +51,11 @@ public:
 
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
+
+    // A designer's label ("Tile"); "Untagged" until set.
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
@@ -145,6 +151,7 @@ private:
     std::string _name;
     bool _activeSelf = true;
     int _layer = 0;
+    std::string _tag = "Untagged";
     Transform _transform;
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;

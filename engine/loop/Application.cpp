@@ -14,6 +14,7 @@
 #include "engine/tasks/Coroutine.h"
 #include "engine/tasks/Task.h"
 #include "engine/threads/Threads.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -157,6 +158,7 @@ void Application::RunFrame() {
     CollectActive(impl.snapshot);
     impl.StartPending(impl.snapshot);
     impl.RunOn(impl.snapshot, "Update", &Component::Update);
+    Tweens::Advance(f.deltaTime);
 
     MainThreadDispatcher::Drain();
     CoroutineScheduler::Advance();
@@ -213,6 +215,7 @@ void Application::Reset() {
     CoroutineScheduler::Reset();
     RepeatingCalls::Reset();
     TaskTimers::Reset();
+    Tweens::Reset();
     SceneObject::Access::FreePending();
     PauseChanged.Clear();
     Quitting.Clear();

@@ -62,6 +62,7 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& source, const std
     const std::string path = parentPath.empty() ? source.Name() : parentPath + "/" + source.Name();
     copy->SetActive(source.ActiveSelf());
     copy->SetLayer(source.Layer());
+    copy->SetTag(source.Tag());
     copy->GetTransform() = source.GetTransform();
     references.copies[&source] = copy.get();
     for (Component* component : source.LiveComponents()) {

@@ -121,6 +121,10 @@ TEST_F(AssetsTest, ResourcesByPath) {
     EXPECT_EQ(engine::Resources::LoadText("git"), std::optional<std::string>("abc123"));
     EXPECT_EQ(engine::Resources::LoadText("QV_LICENSES"), std::nullopt);  // absent is quiet
     ASSERT_TRUE(engine::Resources::LoadJson("Prefabs/LoadingScreens/LoadingScreen").has_value());
+    EXPECT_TRUE(engine::Resources::Exists("git"));
+    EXPECT_TRUE(engine::Resources::Exists("Prefabs/LoadingScreens/LoadingScreen"));
+    EXPECT_FALSE(engine::Resources::Exists("Prefabs/LoadingScreens/Missing"));
+    EXPECT_FALSE(engine::Resources::Exists("Prefabs"));  // a folder is not a resource
     halvorn_test::ExpectError("Resource path '../assets' is not allowed");
     EXPECT_EQ(engine::Resources::LoadText("../assets"), std::nullopt);
     halvorn_test::ExpectError("Resource path '/etc/passwd' is not allowed");

@@ -42,6 +42,8 @@ TEST_F(SceneLoaderTest, SetsEveryFieldBeforeAnyAwakeSoRefsToLaterObjectsResolve)
     EXPECT_EQ(ProbeOn("Other")->number, 3);  // "Number" read case-insensitively
     EXPECT_FALSE(ProbeOn("Later")->Enabled());
     EXPECT_EQ(boot->GetObject().Layer(), 5);
+    EXPECT_TRUE(boot->GetObject().CompareTag("Tile"));
+    EXPECT_EQ(ProbeOn("Other")->GetObject().Tag(), "Untagged");
     EXPECT_EQ(boot->GetObject().GetTransform().localPosition, (engine::Vector3{1, 2, 0}));
     // File order, object by object; the disabled component wakes without OnEnable.
     EXPECT_EQ(Probe::journal,

@@ -55,6 +55,7 @@ TEST_F(TemplateTest, CopyUnderAParentRemapsRefsIntoTheCopy) {
     auto* button = copy->FindChild("Button")->GetComponent<Probe>();
     EXPECT_EQ(root->number, 10);
     EXPECT_EQ(root->peer.Get(), button);
+    EXPECT_TRUE(button->GetObject().CompareTag("Tile"));  // tags are copied with the tree
     ASSERT_EQ(root->peers.size(), 2u);
     EXPECT_EQ(root->peers[0].Get(), button);
     EXPECT_TRUE(root->peers[1].Empty());

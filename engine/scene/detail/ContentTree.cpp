@@ -13,7 +13,8 @@ namespace engine::detail {
 
 namespace {
 
-constexpr std::array kObjectKeys{"name", "active", "layer", "position", "scale", "rotation", "components", "children"};
+constexpr std::array kObjectKeys{"name",  "active",   "layer",      "tag",     "position",
+                                 "scale", "rotation", "components", "children"};
 constexpr const char* kDefaultObjectName = "GameObject";
 
 bool IsObjectKey(std::string_view key) {
@@ -109,6 +110,12 @@ private:
             int layer = 0;
             FieldCodec<int>::Read(*value, layer, _context);
             object.SetLayer(layer);
+        }
+        if (const Json* value = FindKey(json, "tag")) {
+            _context.field = "tag";
+            std::string tag;
+            FieldCodec<std::string>::Read(*value, tag, _context);
+            object.SetTag(std::move(tag));
         }
         Transform& transform = object.GetTransform();
         if (const Json* value = FindKey(json, "position")) {
