@@ -7,14 +7,15 @@
 #include <cctype>
 
 #include "engine/log/Log.h"
-#include "engine/threads/Threads.h"
 #include "engine/threads/ThreadPool.h"
+#include "engine/threads/Threads.h"
 
 namespace engine {
 
 namespace {
 
-std::atomic<double> g_timeoutSeconds{10.0};
+// A server that accepts and never answers must not hold a request for good.
+std::atomic<double> g_timeoutSeconds{30.0};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -58,7 +59,8 @@ HttpResponse ToResponse(const httplib::Result& result) {
     return response;
 }
 
-std::shared_ptr<HttpRequest> Start(std::string url, std::function<httplib::Result(httplib::Client&, const std::string&)> send) {
+std::shared_ptr<HttpRequest> Start(std::string url,
+                                   std::function<httplib::Result(httplib::Client&, const std::string&)> send) {
     auto request = std::make_shared<HttpRequest>();
     ThreadPool::Shared().Run([request, url = std::move(url), send = std::move(send)](std::stop_token) {
         HttpResponse response;
@@ -87,6 +89,33 @@ std::shared_ptr<HttpRequest> Start(std::string url, std::function<httplib::Resul
 }
 
 }  // namespace
+
+std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string body;
+    const auto append = [&body](std::string_view text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                c == '-' || c == '.' || c == '_' || c == '*') {
+                body += c;
+            } else if (c == ' ') {
+                body += '+';
+            } else {
+                body += '%';
+                body += hex[byte >> 4];
+                body += hex[byte & 15u];
+            }
+        }
+    };
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        append(name);
+        body += '=';
+        append(value);
+    }
+    return body;
+}
 
 const std::string* HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
@@ -136,10 +165,10 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url) {
 }
 
 std::shared_ptr<HttpRequest> Http::PostForm(std::string url, std::vector<std::pair<std::string, std::string>> fields) {
-    return Start(std::move(url), [fields = std::move(fields)](httplib::Client& client, const std::string& path) {
-        httplib::Params params;
-        for (const auto& [name, value] : fields) params.emplace(name, value);
-        return client.Post(path, params);
+    // The fields go out in the caller's order: httplib's own parameter map
+    // would sort them by name.
+    return Start(std::move(url), [body = FormEncode(fields)](httplib::Client& client, const std::string& path) {
+        return client.Post(path, body, "application/x-www-form-urlencoded");
     });
 }
 

@@ -46,10 +46,15 @@ private:
     std::vector<std::function<void(const HttpResponse&)>> _callbacks;
 };
 
+// application/x-www-form-urlencoded text of the fields in their order (UTF-8
+// bytes percent-encoded, spaces as '+').
+std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
+
 class Http {
 public:
     // `url` is "http://host[:port]/path" or "https://...". Requests are shared
-    // between the caller and the pool thread that runs them.
+    // between the caller and the pool thread that runs them. Form fields are
+    // sent in the order given; no header is added beyond the client's own.
     static std::shared_ptr<HttpRequest> Get(std::string url);
     static std::shared_ptr<HttpRequest> PostForm(std::string url,
                                                  std::vector<std::pair<std::string, std::string>> fields);

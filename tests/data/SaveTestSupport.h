@@ -11,32 +11,14 @@
 #include <string>
 
 #include "engine/io/Files.h"
+#include "halvorn_test/TempDataFolder.h"
 
 namespace save_test {
 
-// Points the persistent data folder at an empty folder of its own for the
-// fixture's lifetime, and removes it afterwards.
-class TempDataFolder {
+// A fresh persistent data folder per test.
+class TempDataFolder : public halvorn_test::TempDataFolder {
 public:
-    TempDataFolder() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("halvorn-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-        engine::Files::SetPersistentDataPath(_path);
-    }
-    ~TempDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
+    TempDataFolder() : halvorn_test::TempDataFolder("halvorn-save") {}
 };
 
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -1,0 +1,181 @@
+#include "engine/device/Device.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+
+#include "engine/io/Files.h"
+#include "engine/log/Log.h"
+
+#ifndef HALVORN_APP_VERSION
+#error "HALVORN_APP_VERSION must be set by the build"
+#endif
+#ifndef HALVORN_APP_IDENTIFIER
+#error "HALVORN_APP_IDENTIFIER must be set by the build"
+#endif
+
+namespace engine {
+
+namespace {
+
+struct Overrides {
+    std::mutex mutex;
+    std::optional<RuntimePlatform> platform;
+    std::optional<std::int64_t> versionCode;
+    std::optional<std::string> version;
+    // The identifier read or made for one data folder; another folder (a test
+    // of its own) reads its own.
+    std::filesystem::path identifierFolder;
+    std::string identifier;
+};
+
+Overrides& State() {
+    static Overrides state;
+    return state;
+}
+
+constexpr const char* kIdentifierFile = "deviceIdentifier";
+
+bool IsIdentifier(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string NewIdentifier() {
+    std::random_device entropy;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(32, '0');
+    for (char& c : text) c = digits[generator() & 15u];
+    return text;
+}
+
+std::string Trimmed(std::string text) {
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), isSpace));
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), isSpace).base(), text.end());
+    return text;
+}
+
+}  // namespace
+
+std::string Device::UniqueIdentifier() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::filesystem::path folder = Files::PersistentDataPath();
+    if (folder == state.identifierFolder && !state.identifier.empty()) return state.identifier;
+
+    const std::filesystem::path path = folder / kIdentifierFile;
+    std::string identifier;
+    if (auto text = Files::ReadAll(path)) identifier = Trimmed(*text);
+    if (!IsIdentifier(identifier)) {
+        if (Files::Exists(path))
+            Log::Warning("The device identifier in {0} is not valid; a new one is made", path.string());
+        identifier = NewIdentifier();
+        // A failed write is logged by Files; the identifier still holds for this run.
+        Files::CreateDirectories(folder);
+        Files::WriteAtomic(path, identifier);
+    }
+    state.identifierFolder = folder;
+    state.identifier = identifier;
+    return identifier;
+}
+
+std::string Device::Model() {
+    std::ifstream file("/sys/devices/virtual/dmi/id/product_name");
+    std::string name;
+    if (file) std::getline(file, name);
+    name = Trimmed(name);
+    return name.empty() ? "Desktop" : name;
+}
+
+std::string Device::OperatingSystem() {
+    utsname names{};
+    if (uname(&names) != 0) return "Linux";
+    return std::string(names.sysname) + " " + names.release;
+}
+
+std::string LanguageNameOfLocale(const std::string& locale) {
+    static const std::map<std::string, std::string> names = {
+        {"af", "Afrikaans"},  {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+        {"bg", "Bulgarian"},  {"ca", "Catalan"},       {"zh", "Chinese"},       {"cs", "Czech"},
+        {"da", "Danish"},     {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},
+        {"fo", "Faroese"},    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},
+        {"el", "Greek"},      {"he", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},
+        {"lv", "Latvian"},    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"nn", "Norwegian"},
+        {"no", "Norwegian"},  {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},
+        {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},
+        {"sl", "Slovenian"},  {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},
+        {"tr", "Turkish"},    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"}};
+    const std::string code = locale.substr(0, locale.find_first_of("_.@-"));
+    if (code.empty() || code == "C" || code == "POSIX") return "English";
+    std::string lower = code;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto hit = names.find(lower);
+    return hit == names.end() ? "Unknown" : hit->second;
+}
+
+std::string Device::SystemLanguage() {
+    // The order the C library reads them in for messages.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return LanguageNameOfLocale(value);
+    return LanguageNameOfLocale("");
+}
+
+std::string Device::ApplicationIdentifier() { return HALVORN_APP_IDENTIFIER; }
+
+std::string Device::ApplicationVersion() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.version.value_or(HALVORN_APP_VERSION);
+}
+
+RuntimePlatform Device::Platform() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.platform.value_or(RuntimePlatform::LinuxPlayer);
+}
+
+std::optional<std::int64_t> Device::PackageVersionCode() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.versionCode;
+}
+
+void Device::OverridePlatform(std::optional<RuntimePlatform> platform) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.platform = platform;
+}
+
+void Device::OverridePackageVersionCode(std::optional<std::int64_t> code) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.versionCode = code;
+}
+
+void Device::OverrideApplicationVersion(std::optional<std::string> version) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.version = std::move(version);
+}
+
+void Device::ResetOverrides() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.platform.reset();
+    state.versionCode.reset();
+    state.version.reset();
+    state.identifierFolder.clear();
+    state.identifier.clear();
+}
+
+}  // namespace engine
