@@ -1,6 +1,8 @@
 // Keeps one object of a record type T in its own JSON file under the
 // persistent data folder: loaded once by Init, rewritten (indented) on the
-// first fixed step after T has marked itself dirty. T must be registered as a
+// first fixed step after T has marked itself dirty. A file that exists but
+// does not load is moved aside (".unreadable") before Init starts afresh.
+// T must be registered as a
 // record (its field table is what is written) and implement IDirtyable.
 // The owner finds the component and calls Init; nothing here loads on its own.
 #pragma once
@@ -34,7 +36,9 @@ public:
     std::unique_ptr<T> persistence;
 
     void Init() {
-        if (!TryLoad(persistence)) persistence = std::make_unique<T>();
+        if (TryLoad(persistence)) return;
+        KeepAside();
+        persistence = std::make_unique<T>();
     }
 
     // A missing file is not a failure worth a line; anything else that stops a
@@ -59,6 +63,27 @@ public:
         } catch (const std::exception& e) {
             return FailLoad(e.what());
         }
+    }
+
+    // NOTE: the next write would replace a file that did not load, and every
+    // record it held would be gone; it is moved aside first, under a name of
+    // its own, so nothing is lost that could still be mended by hand.
+    void KeepAside() const {
+        const std::filesystem::path path = GetFilePath();
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) return;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            std::filesystem::path kept = path;
+            kept += attempt == 0 ? ".unreadable" : ".unreadable." + std::to_string(attempt);
+            if (std::filesystem::exists(kept, error)) continue;
+            std::filesystem::rename(path, kept, error);
+            if (error) break;
+            engine::Log::Warning(
+                "{0}", "The unreadable " + TypeName() + " file " + path.string() + " is kept as " + kept.string());
+            return;
+        }
+        engine::Log::Warning("{0}", "The unreadable " + TypeName() + " file " + path.string() +
+                                        " could not be kept aside; the next write replaces it");
     }
 
     // A failure to create the folder is deliberately not caught: it leaves

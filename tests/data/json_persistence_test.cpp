@@ -128,6 +128,9 @@ TEST_P(JsonPersistenceBadFileTest, IsLoggedOnceAndReplacedByNewObjectAtFirstSave
     EXPECT_TRUE(persistence->persistence->requests.empty());
     EXPECT_EQ(halvorn_test::LogCapture::Current().Messages(engine::LogLevel::Error).size(), 2u);
 
+    // What did not load is kept beside, byte for byte, before anything replaces it.
+    EXPECT_EQ(ReadFile(FilePath().string() + ".unreadable"), GetParam().text);
+    EXPECT_TRUE(halvorn_test::LogCapture::Current().Contains(engine::LogLevel::Warning, " is kept as "));
     persistence->persistence->Add("retry");
     persistence->FixedUpdate();
     std::unique_ptr<RequestQueue> replaced;
