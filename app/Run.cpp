@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/FrameInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Files.h"
@@ -25,6 +26,8 @@ int Run(const Options& options) {
     auto display = engine::render::Display::Open(headless ? engine::render::DisplayMode::Headless
                                                           : engine::render::DisplayMode::Window);
     if (!display) return 1;
+    auto audio =
+        engine::audio::Audio::Open(headless ? engine::audio::AudioMode::Silent : engine::audio::AudioMode::Device);
     if (!options.inputFile.empty()) {
         auto script = engine::input::ScriptedInput::Load(options.inputFile);
         if (!script) return 2;

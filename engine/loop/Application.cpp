@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/SceneObjectAccess.h"
 #include "engine/io/Prefs.h"
@@ -159,6 +160,7 @@ void Application::RunFrame() {
     impl.StartPending(impl.snapshot);
     impl.RunOn(impl.snapshot, "Update", &Component::Update);
     Tweens::Advance(f.deltaTime);
+    audio::Audio::Advance();
 
     MainThreadDispatcher::Drain();
     CoroutineScheduler::Advance();
@@ -216,6 +218,7 @@ void Application::Reset() {
     RepeatingCalls::Reset();
     TaskTimers::Reset();
     Tweens::Reset();
+    audio::Audio::Reset();
     SceneObject::Access::FreePending();
     PauseChanged.Clear();
     Quitting.Clear();

@@ -1,7 +1,7 @@
 // The frame loop and the application's notifications. One frame runs, in
 // order: input hook, fixed steps (as many as the elapsed time calls for),
-// Start of new components then Update, tweens, the main-thread dispatcher, frame-
-// driven tasks and repeating calls, LateUpdate, the draw hook, and the
+// Start of new components then Update, tweens, sounds, the main-thread
+// dispatcher, frame-driven tasks and repeating calls, LateUpdate, the draw hook, and the
 // destroys of the frame. Pause and quit reach every live component.
 #pragma once
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Makes the game's placeholder sounds: short tones and noise bursts that we
+own, written as 8-bit mono WAV with the standard library only. Run from
+anywhere; it writes content/sounds/<name>.wav. The output is deterministic, so
+the committed files only change when this script does."""
+
+import math
+import os
+import random
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
+RATE = 11025
+
+# name: (seconds, start Hz, end Hz, noise share 0..1)
+SOUNDS = {
+    "TileSwap": (0.15, 660, 880, 0.0),
+    "TileSwapFail": (0.25, 330, 220, 0.0),
+    "TileMatch": (0.2, 880, 1320, 0.0),
+    "TileMatchGoal": (0.3, 990, 1480, 0.0),
+    "RocketExplosion": (0.5, 400, 120, 0.6),
+    "BombExplosion": (0.6, 200, 60, 0.8),
+    "FirecrackerExplosion": (0.4, 600, 200, 0.7),
+    "ColorBomb": (0.7, 500, 1500, 0.2),
+    "Button": (0.08, 1000, 1000, 0.0),
+    "CoinsPopButton": (0.15, 1200, 1600, 0.0),
+    "BuyPopButton": (0.15, 900, 1200, 0.0),
+    "ReachedGoal": (0.5, 660, 1320, 0.0),
+    "ComplimentText": (0.4, 784, 1046, 0.0),
+    "Rain": (2.0, 100, 100, 1.0),
+}
+
+
+def samples(seconds, start, end, noise, rng):
+    count = int(seconds * RATE)
+    phase = 0.0
+    out = bytearray()
+    for i in range(count):
+        t = i / count
+        freq = start + (end - start) * t
+        phase += 2 * math.pi * freq / RATE
+        envelope = min(1.0, i / (0.01 * RATE + 1)) * (1 - t) ** 1.5
+        value = (1 - noise) * math.sin(phase) + noise * (rng.random() * 2 - 1)
+        out.append(max(0, min(255, int(128 + 100 * envelope * value))))
+    return bytes(out)
+
+
+def wav(data):
+    fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE, 1, 8)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    if len(data) % 2:
+        body += b"\0"
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    rng = random.Random(17)
+    for name, (seconds, start, end, noise) in SOUNDS.items():
+        with open(os.path.join(ROOT, name + ".wav"), "wb") as f:
+            f.write(wav(samples(seconds, start, end, noise, rng)))
+
+
+if __name__ == "__main__":
+    main()
