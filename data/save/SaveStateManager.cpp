@@ -7,6 +7,7 @@
 #include "data/player/Player.h"
 #include "data/save/ApplicationVersion.h"
 #include "data/save/SaveState.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
@@ -78,6 +79,8 @@ void SaveStateManager::LoadGame() { StartupLoad(); }
 // once, as the first segment of a frame-driven task would; nothing is left to
 // wait for across frames.
 void SaveStateManager::StartupLoad() {
+    // A save of this process still on its way is the newest state: let it land.
+    engine::BackgroundWriter::Shared().Flush();
     if (engine::Files::Exists(gameStatePath()))
         ReturningPlayerLoad();
     else
@@ -202,33 +205,38 @@ void SaveStateManager::CopyIntoPlayer(SaveState& state) {
 std::optional<std::string> SaveStateManager::Serialize() {
     Player& player = ThePlayer();
     Inventory& inventory = player.inventory;
-    SaveState state;
-    state.gameVersion = ApplicationVersion();
-    state.country = country;
-    state.session = session;
-    state.cash = inventory.Cash();
-    state.lives = inventory.Lives();
-    state.stars = inventory.Stars();
-    state.gems = inventory.Gems();
-    state.currentLocationID = player.currentLocationID;
-    state.currentClientID = player.currentClientID;
-    state.hasFinishedOnboarding = hasFinishedOnboarding;
-    state.currentAnalyticsSessionID = player.currentAnalyticsSessionID;
-    state.hasAcceptedToS = player.hasAcceptedToS;
-    state.lastPlayedMatch3Level = player.lastPlayedMatch3Level;
-    state.lastPlayedMatch3LevelState = player.lastPlayedMatch3LevelState;
-    state.lastPlayedNaninovelScriptName = player.lastPlayedNaninovelScriptName;
-    state.lastPlayedNaninovelStoryState = player.lastPlayedNaninovelStoryState;
-    state.playerTaskProgress = player.playerTaskProgress;
-    state.unlockedDesignSpots = player.UnlockedDesignSpots();
-    state.designSpotItemChoices = player.DesignSpotItemChoices();
-    state.clientApparelSpotChoices = player.ClientApparelSpotChoices();
-    state.characterStates = player.CharacterStates();
-    state.itemsInLocation = player.ItemsInLocation();
-    state.completedTutorials = player.CompletedTutorials;
-    state.lifeRefillTimestamps = player.LifeRefillTimestamps();
     try {
-        return engine::DumpCompact(engine::ToJson(state));
+        // Appended in the file's key order, straight from the player's own
+        // collections: an autosave copies nothing and looks no key up.
+        engine::Json out = engine::Json::object();
+        const auto put = [&out](const char* key, const auto& value) {
+            engine::AppendMember(out, key, engine::ToJson(value));
+        };
+        put("gameVersion", ApplicationVersion());
+        put("country", country);
+        put("session", session);
+        put("cash", inventory.Cash());
+        put("lives", inventory.Lives());
+        put("stars", inventory.Stars());
+        put("gems", inventory.Gems());
+        put("currentLocationID", player.currentLocationID);
+        put("currentClientID", player.currentClientID);
+        put("hasFinishedOnboarding", hasFinishedOnboarding);
+        put("currentAnalyticsSessionID", player.currentAnalyticsSessionID);
+        put("hasAcceptedToS", player.hasAcceptedToS);
+        put("lastPlayedMatch3Level", player.lastPlayedMatch3Level);
+        put("lastPlayedMatch3LevelState", player.lastPlayedMatch3LevelState);
+        put("lastPlayedNaninovelScriptName", player.lastPlayedNaninovelScriptName);
+        put("lastPlayedNaninovelStoryState", player.lastPlayedNaninovelStoryState);
+        put("playerTaskProgress", player.playerTaskProgress);
+        put("unlockedDesignSpots", player.UnlockedDesignSpots());
+        put("designSpotItemChoices", player.DesignSpotItemChoices());
+        put("clientApparelSpotChoices", player.ClientApparelSpotChoices());
+        put("characterStates", player.CharacterStates());
+        put("itemsInLocation", player.ItemsInLocation());
+        put("completedTutorials", player.CompletedTutorials);
+        put("lifeRefillTimestamps", player.LifeRefillTimestamps());
+        return engine::DumpCompact(out);
     } catch (const std::exception& e) {
         // Whatever the writer refuses leaves the last good file in place.
         engine::Log::Error("Could not write the save state to {0}: {1}", gameStatePath(), e.what());
@@ -241,10 +249,20 @@ void SaveStateManager::Save() {
         engine::Log::Info("Too early to save!");
         return;
     }
-    const std::optional<std::string> text = Serialize();
+    std::optional<std::string> text = Serialize();
     if (!text || text == _lastWritten) return;
-    // WriteAtomic replaces the file whole or not at all, and logs a failure.
-    if (engine::Files::WriteAtomic(gameStatePath(), *text)) _lastWritten = text;
+    _lastWritten = text;
+    const std::uint64_t handedOver = ++_writesHandedOver;
+    // The replace (temporary file, fsyncs, rename) runs on the writer's thread;
+    // the quit and pause notifications wait for it.
+    engine::BackgroundWriter::Shared().Write(
+        gameStatePath(), std::move(*text),
+        [self = engine::Ref<SaveStateManager>(this), handedOver](const engine::WriteResult& result) {
+            if (result.ok) return;
+            engine::Log::Error("{0}", result.error);
+            // Unless a newer text is on its way, the next autosave tries again.
+            if (self && self->_writesHandedOver == handedOver) self->_lastWritten.reset();
+        });
 }
 
 void SaveStateManager::FixedUpdate() {
@@ -260,6 +278,8 @@ void SaveStateManager::OnApplicationQuit() { Save(); }
 
 void SaveStateManager::ClearGameState() {
     engine::Log::Info("Clearing Game State");
+    // A write still on its way would bring the file back.
+    engine::BackgroundWriter::Shared().Flush();
     if (engine::Files::Exists(gameStatePath())) engine::Files::Delete(gameStatePath());
     _lastWritten.reset();
     _isLoaded = false;

@@ -69,6 +69,8 @@ private:
     bool _isLoaded = false;
     float _secondsUntilSave = 0;
     std::string _gameStatePath;
-    // The text of the last successful write; an autosave of the same text is skipped.
+    // The text of the last write handed over (and not known to have failed);
+    // an autosave of the same text is skipped.
     std::optional<std::string> _lastWritten;
+    std::uint64_t _writesHandedOver = 0;
 };

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <chrono>
 #include <random>
 #include <set>
 #include <sstream>
@@ -170,17 +170,16 @@ std::optional<std::string> Files::ReadAll(const fs::path& path) {
     return std::move(bytes).str();
 }
 
-bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
+std::string Files::TryWriteAtomic(const fs::path& path, std::string_view bytes) {
     if (path.filename().empty()) {
-        Log::Error("Could not write {0}: the path names no file", path.string());
-        return false;
+        return Log::Format("Could not write {0}: the path names no file", path.string());
     }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code dirError;
     fs::create_directories(folder, dirError);
     if (dirError) {
-        Log::Error("Could not write {0}: the folder could not be created ({1})", path.string(), dirError.message());
-        return false;
+        return Log::Format("Could not write {0}: the folder could not be created ({1})", path.string(),
+                           dirError.message());
     }
     fs::path temp;
     int fd = -1;
@@ -191,8 +190,7 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        Log::Error("Could not write {0}: {1}", path.string(), ErrnoText(errno));
-        return false;
+        return Log::Format("Could not write {0}: {1}", path.string(), ErrnoText(errno));
     }
     bool ok = WriteWhole(fd, bytes) && ::fsync(fd) == 0;
     int failure = ok ? 0 : errno;
@@ -206,12 +204,18 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Error("Could not write {0}: {1}", path.string(), ErrnoText(failure));
-        return false;
+        return Log::Format("Could not write {0}: {1}", path.string(), ErrnoText(failure));
     }
     SyncDirectory(folder);
     SweepStaleTemporaries(folder, path.filename().string());
-    return true;
+    return {};
+}
+
+bool Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
+    const std::string error = TryWriteAtomic(path, bytes);
+    if (error.empty()) return true;
+    Log::Error("{0}", error);
+    return false;
 }
 
 bool Files::Exists(const fs::path& path) {

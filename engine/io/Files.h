@@ -28,6 +28,9 @@ public:
     static std::optional<std::string> ReadAll(const std::filesystem::path& path);
     // False (with an error line) when the write failed; the old file is untouched then.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // The same write, without logging: empty on success, otherwise the failure
+    // as one line ("Could not write <path>: <reason>") for the caller to report.
+    static std::string TryWriteAtomic(const std::filesystem::path& path, std::string_view bytes);
     static bool Exists(const std::filesystem::path& path);
     static bool Delete(const std::filesystem::path& path);  // true when gone afterwards
     static bool CreateDirectories(const std::filesystem::path& path);

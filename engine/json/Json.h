@@ -45,6 +45,13 @@ bool TryFromJson(const Json& json, T& value, std::string* error = nullptr, Field
     }
 }
 
+// Adds a member at the end of `object` without looking for the key first, so
+// building an object of n members costs n, not n squared. The caller vouches
+// that `key` is not there yet (map keys, a fixed list of names).
+inline void AppendMember(Json& object, std::string key, Json value) {
+    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 std::string DumpCompact(const Json& json);
 std::string DumpIndented(const Json& json);  // four spaces
 // nullopt on malformed text, with nlohmann's description (byte offset included) in `error`.

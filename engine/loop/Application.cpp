@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/SceneObjectAccess.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Prefs.h"
 #include "engine/log/Log.h"
 #include "engine/loop/RepeatingCalls.h"
@@ -183,6 +184,8 @@ void Application::RunFrame() {
         Raise("Quitting", Quitting);
         // After the quit callbacks, so what they store is kept too.
         Prefs::SaveIfChanged();
+        // The process may end right after this frame: what the quit saved must be on disk.
+        BackgroundWriter::Shared().Flush();
         SceneObject::Access::FreePending();
     }
 
@@ -204,6 +207,8 @@ void Application::NotifyPause(bool paused) {
     for (auto* c : CollectAwake())
         if (c->IsAlive()) Component::Access::CallPause(*c, paused);
     Raise("PauseChanged", PauseChanged, paused);
+    // A paused application may be ended without another frame; its saves must be on disk first.
+    if (paused) BackgroundWriter::Shared().Flush();
 }
 
 bool Application::IsPaused() const { return _impl->paused; }
@@ -213,6 +218,8 @@ bool Application::QuitRequested() const { return _impl->quitRequested; }
 
 void Application::Reset() {
     MarkMainThread();
+    // Writes of the last run land (and report) before its objects go.
+    BackgroundWriter::Shared().Flush();
     SceneManager::Reset();
     CoroutineScheduler::Reset();
     RepeatingCalls::Reset();

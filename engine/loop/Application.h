@@ -32,13 +32,14 @@ public:
 
     // The platform's pause/resume notification: calls OnApplicationPause on every
     // live component (in scene order) and raises PauseChanged. Repeated values are
-    // passed on too; acting only on changes is the game's business.
+    // passed on too; acting only on changes is the game's business. A pause
+    // returns once the background writes handed over so far are on disk.
     void NotifyPause(bool paused);
     bool IsPaused() const;
 
     // Asks the loop to stop after this frame; OnApplicationQuit runs on every
     // live component once, then Quitting is raised, then changed preferences
-    // are saved.
+    // are saved, then the frame waits for the background writes.
     void Quit();
     bool QuitRequested() const;
 

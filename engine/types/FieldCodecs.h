@@ -254,8 +254,12 @@ struct StringMapCodec {
     using Value = typename Map::mapped_type;
     static std::string TypeName() { return "map<string, " + FieldCodec<Value>::TypeName() + ">"; }
     static Json Write(const Map& map) {
+        // Keys of a map are unique: appended without a lookup (ordered_json's
+        // own insert searches linearly, which made large maps quadratic).
         Json out = Json::object();
-        for (const auto& [key, value] : map) out[key] = FieldCodec<Value>::Write(value);
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(map.size());
+        for (const auto& [key, value] : map) members.emplace_back(key, FieldCodec<Value>::Write(value));
         return out;
     }
     static void Read(const Json& json, Map& map, FieldContext& context) {

@@ -11,6 +11,7 @@
 #include "data/player/Player.h"
 #include "data/save/SaveStateManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/loop/Time.h"
 #include "tests/data/SaveTestSupport.h"
 
@@ -37,6 +38,7 @@ protected:
     // A new launch: the player made afresh from its configuration, as the game
     // manager step does, and the old manager gone.
     void Relaunch() {
+        engine::BackgroundWriter::Shared().Flush();
         if (_object) engine::Destroy(_object);
         _object = nullptr;
         Player::instance = std::make_unique<Player>(SmallConfig());
@@ -62,6 +64,11 @@ protected:
     }
 
     std::filesystem::path SavePath() const { return folder.Path() / "gameState.dat"; }
+    // Saves are written by the background writer; what was handed over lands first.
+    bool SaveFileExists() const {
+        engine::BackgroundWriter::Shared().Flush();
+        return std::filesystem::exists(SavePath());
+    }
     std::filesystem::path BackupPath() const { return folder.Path() / "gameState.dat.bak"; }
     Player& player() { return *Player::instance; }
 

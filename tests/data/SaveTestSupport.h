@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "halvorn_test/TempDataFolder.h"
 
@@ -21,7 +22,9 @@ public:
     TempDataFolder() : halvorn_test::TempDataFolder("halvorn-save") {}
 };
 
+// Saves are written by the background writer; what was handed over lands first.
 inline std::string ReadFile(const std::filesystem::path& path) {
+    engine::BackgroundWriter::Shared().Flush();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/save/SaveStateManager.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/json/Json.h"
 #include "tests/data/SaveFixture.h"
 
@@ -62,7 +63,9 @@ std::optional<int> StateOf(const std::string& text) {
         SetState(*Player::instance, manager, k);
         // Announced before the write begins: once k is announced the file may hold k.
         if (::write(announceFd, &k, sizeof k) != sizeof k) ::_exit(3);
+        // Waited for, as the quit and pause saves are, so k-1 is on disk before k is announced.
         manager.Save();
+        engine::BackgroundWriter::Shared().Flush();
     }
 }
 
@@ -85,6 +88,7 @@ TEST_F(SaveCrashTest, KilledMidAutosaveLeavesThePreviousOrTheNewState) {
     SaveStateManager* manager = LoadedManager();
     SetState(player(), *manager, 0);
     manager->Save();
+    engine::BackgroundWriter::Shared().Flush();
     int inFile = 0;
 
     std::mt19937 random(20240611);

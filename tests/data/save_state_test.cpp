@@ -13,6 +13,7 @@
 
 #include "data/save/ApplicationVersion.h"
 #include "data/save/SaveStateManager.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
@@ -136,9 +137,9 @@ TEST_F(SaveStateTest, FirstLaunchSetsUpNewPlayerAndWritesGoldenFileAfterOneSecon
     EXPECT_EQ(manager->gameStatePath(), SavePath().string());
 
     RunFixedSeconds(manager, 0.9);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(SaveFileExists());
     RunFixedSeconds(manager, 0.15);
-    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    ASSERT_TRUE(SaveFileExists());
     EXPECT_EQ(ReadFile(SavePath()), Golden("new_player_gameState.dat"));
     EXPECT_EQ(completions, 1);
 }
@@ -351,13 +352,13 @@ TEST_F(SaveStateTest, SaveBeforeTheLoadHasFinishedIsRefused) {
     // The autosave is not armed before the load either.
     RunFixedSeconds(manager, 3.0);
     EXPECT_EQ(Infos("Too early to save!"), 1);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(SaveFileExists());
 }
 
 TEST_F(SaveStateTest, AutosaveRunsOncePerSecondOfFixedSteps) {
     SaveStateManager* manager = LoadedManager();
     RunFixedSeconds(manager, 1.05);
-    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    ASSERT_TRUE(SaveFileExists());
     player().inventory.SetCash(150);
     RunFixedSeconds(manager, 0.9);
     EXPECT_EQ(ParseFile(SavePath())["cash"], 100);
@@ -385,20 +386,37 @@ TEST_F(SaveStateTest, QuitSavesOnceMore) {
     EXPECT_EQ(ParseFile(SavePath())["cash"], 321);
 }
 
+// The write runs off the main thread; its failure still reaches the log, and
+// the same state is tried again by the next autosave instead of being taken
+// for written.
+TEST_F(SaveStateTest, FailedBackgroundWriteIsLoggedAndRetriedByTheNextAutosave) {
+    SaveStateManager* manager = LoadedManager();
+    player().inventory.SetCash(555);
+    std::filesystem::create_directories(SavePath() / "in-the-way");
+    halvorn_test::ExpectError("Could not write");
+    manager->Save();
+    engine::BackgroundWriter::Shared().Flush();
+    std::filesystem::remove_all(SavePath());
+
+    RunFixedSeconds(manager, 1.05);
+    ASSERT_TRUE(SaveFileExists());
+    EXPECT_EQ(ParseFile(SavePath())["cash"], 555);
+}
+
 TEST_F(SaveStateTest, ClearGameStateDeletesTheFileAndQuitsWithoutSavingItBack) {
     SaveStateManager* manager = LoadedManager();
     RunFixedSeconds(manager, 1.05);
-    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    ASSERT_TRUE(SaveFileExists());
 
     manager->ClearGameState();
     EXPECT_EQ(Infos("Clearing Game State"), 1);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(SaveFileExists());
     EXPECT_FALSE(manager->isLoaded());
     EXPECT_TRUE(engine::Application::Get().QuitRequested());
 
     halvorn_test::RunFrames(1);  // the loop delivers the quit
     EXPECT_EQ(Infos("Too early to save!"), 1);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(SaveFileExists());
 
     Relaunch();
     LoadedManager();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 
 namespace halvorn_test {
@@ -23,6 +24,8 @@ public:
         engine::Files::SetPersistentDataPath(_path);
     }
     ~TempDataFolder() {
+        // A write still on its way would bring the folder back.
+        engine::BackgroundWriter::Shared().Flush();
         std::error_code ignored;
         std::filesystem::remove_all(_path, ignored);
     }
