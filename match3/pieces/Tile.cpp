@@ -7,6 +7,8 @@ namespace Cobbleton::Game::Common {
 
 void Cookie::UpdateImage() { ShowGameSprite(GetObject(), PrefixOfImage + std::to_string(itemCount)); }
 
+// Scene data reserves a component's "type" key for its class, so the pieces'
+// own `type` fields go by their enumeration's name in content.
 ENGINE_REGISTER_TYPES {
     using engine::RegisterComponent;
     engine::RegisterRecord<MovableEffectSettings>("Cobbleton.Game.Common.MovableEffectSettings")
@@ -28,11 +30,13 @@ ENGINE_REGISTER_TYPES {
     RegisterComponent<UniversalBomb, SpecialCandy>("Cobbleton.Game.Common.UniversalBomb");
     RegisterComponent<Airplane, SpecialCandy>("Cobbleton.Game.Common.Airplane");
     RegisterComponent<ColorBomb, SpecialCandy>("Cobbleton.Game.Common.ColorBomb");
-    RegisterComponent<Collectable, Movable>("Cobbleton.Game.Common.Collectable").Field("type", &Collectable::type);
+    RegisterComponent<Collectable, Movable>("Cobbleton.Game.Common.Collectable")
+        .Field("collectableType", &Collectable::type);
     RegisterComponent<Cookie, Movable>("Cobbleton.Game.Common.Cookie");
     RegisterComponent<EmptyBlock, Movable>("Cobbleton.Game.Common.EmptyBlock");
     RegisterComponent<CherryApple, Tile>("Cobbleton.Game.Common.CherryApple");
-    RegisterComponent<SpecialBlock, Tile>("Cobbleton.Game.Common.SpecialBlock").Field("type", &SpecialBlock::type);
+    RegisterComponent<SpecialBlock, Tile>("Cobbleton.Game.Common.SpecialBlock")
+        .Field("specialBlockType", &SpecialBlock::type);
     RegisterComponent<Marshmallow, SpecialBlock>("Cobbleton.Game.Common.Marshmallow");
     RegisterComponent<Chocolate, SpecialBlock>("Cobbleton.Game.Common.Chocolate");
     RegisterComponent<Unbreakable, SpecialBlock>("Cobbleton.Game.Common.Unbreakable");

@@ -105,8 +105,17 @@ protected:
     SpecialBlock() = default;
 };
 
-class Marshmallow : public SpecialBlock {};
-class Chocolate : public SpecialBlock {};
-class Unbreakable : public SpecialBlock {};
+class Marshmallow : public SpecialBlock {
+public:
+    Marshmallow() { type = SpecialBlockType::Marshmallow; }
+};
+class Chocolate : public SpecialBlock {
+public:
+    Chocolate() { type = SpecialBlockType::Chocolate; }
+};
+class Unbreakable : public SpecialBlock {
+public:
+    Unbreakable() { type = SpecialBlockType::Unbreakable; }
+};
 
 }  // namespace Cobbleton::Game::Common
