@@ -1,43 +1,21 @@
-// The ease curves that scene data and the timing settings name by number.
-// Stored values keep these numbers; the curves after EaseOutQuint follow the
-// standard family in its usual order.
+// The ease curves that scene data and the timing settings name by number are
+// the tweens' own: the board hands its settings' values to the tweens as they
+// are, so the numbers must never drift apart.
 #pragma once
+
+#include "engine/tween/EaseType.h"
 
 namespace Cobbleton::Game::Common {
 
-enum class EaseType : int {
-    NotUsed = 0,
-    Linear = 1,
-    EaseOutQuad = 2,
-    EaseInQuad = 3,
-    EaseInOutQuad = 4,
-    EaseInCubic = 5,
-    EaseOutCubic = 6,
-    EaseInOutCubic = 7,
-    EaseInQuart = 8,
-    EaseOutQuart = 9,
-    EaseInOutQuart = 10,
-    EaseInQuint = 11,
-    EaseOutQuint = 12,
-    EaseInOutQuint = 13,
-    EaseInSine = 14,
-    EaseOutSine = 15,
-    EaseInOutSine = 16,
-    EaseInExpo = 17,
-    EaseOutExpo = 18,
-    EaseInOutExpo = 19,
-    EaseInCirc = 20,
-    EaseOutCirc = 21,
-    EaseInOutCirc = 22,
-    EaseInBounce = 23,
-    EaseOutBounce = 24,
-    EaseInOutBounce = 25,
-    EaseInBack = 26,
-    EaseOutBack = 27,
-    EaseInOutBack = 28,
-    EaseInElastic = 29,
-    EaseOutElastic = 30,
-    EaseInOutElastic = 31,
-};
+using EaseType = engine::EaseType;
+
+static_assert(static_cast<int>(EaseType::NotUsed) == 0 && static_cast<int>(EaseType::Linear) == 1 &&
+                  static_cast<int>(EaseType::EaseOutQuad) == 2 && static_cast<int>(EaseType::EaseInQuad) == 3 &&
+                  static_cast<int>(EaseType::EaseInOutQuad) == 4 && static_cast<int>(EaseType::EaseInCubic) == 5 &&
+                  static_cast<int>(EaseType::EaseOutCubic) == 6 && static_cast<int>(EaseType::EaseInOutCubic) == 7 &&
+                  static_cast<int>(EaseType::EaseInQuart) == 8 && static_cast<int>(EaseType::EaseOutQuart) == 9 &&
+                  static_cast<int>(EaseType::EaseInOutQuart) == 10 && static_cast<int>(EaseType::EaseInQuint) == 11 &&
+                  static_cast<int>(EaseType::EaseOutQuint) == 12,
+              "stored ease numbers are part of the content format");
 
 }  // namespace Cobbleton::Game::Common
