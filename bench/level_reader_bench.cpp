@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "engine/assets/Resources.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
@@ -40,25 +40,6 @@ void BM_PlainParseOfTheSameText(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainParseOfTheSameText)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto read = _seconds.find("BM_ReadLevel");
-        const auto plain = _seconds.find("BM_PlainParseOfTheSameText");
-        if (read != _seconds.end() && plain != _seconds.end() && plain->second > 0)
-            std::cout << "level read / plain parse of the same text: " << read->second / plain->second << "x\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_ReadLevel", "BM_PlainParseOfTheSameText", "level read / plain parse of the same text"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "data/player/Player.h"
 #include "data/save/SaveStateManager.h"
 #include "engine/core/SceneObject.h"
@@ -99,32 +100,13 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the ratio of the two runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto autosave = _seconds.find("BM_Autosave");
-        const auto plain = _seconds.find("BM_PlainWriteOfTheSameBytes");
-        if (autosave != _seconds.end() && plain != _seconds.end() && plain->second > 0)
-            std::cout << "autosave / plain write of the same bytes: " << autosave->second / plain->second << "x\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_Autosave", "BM_PlainWriteOfTheSameBytes", "autosave / plain write of the same bytes"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Player::instance.reset();

@@ -1,0 +1,46 @@
+// Prints Google Benchmark's usual table, then the ratio of one run's time to a
+// baseline run's time measured in the same process, which is how every
+// benchmark here states its figure.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace halvorn_bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Each entry: (measured run, baseline run, label printed before the ratio).
+    struct Ratio {
+        std::string measured;
+        std::string baseline;
+        std::string label;
+    };
+    explicit RatioReporter(std::vector<Ratio> ratios) : _ratios(std::move(ratios)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Ratio& ratio : _ratios) {
+            const auto measured = _seconds.find(ratio.measured);
+            const auto baseline = _seconds.find(ratio.baseline);
+            if (measured != _seconds.end() && baseline != _seconds.end() && baseline->second > 0)
+                std::cout << ratio.label << ": " << measured->second / baseline->second << "x\n";
+        }
+    }
+
+private:
+    std::vector<Ratio> _ratios;
+    std::map<std::string, double> _seconds;
+};
+
+}  // namespace halvorn_bench
