@@ -39,6 +39,15 @@ engine::Color ColorInfo::ColorFromString(const Text& str) {
     return engine::Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
+CustomShaders::PhotoshopInputLevelsData ColorInfo::ShadowLevels() const {
+    return {static_cast<std::uint8_t>(shadowColorMin), shadowColorGamma, static_cast<std::uint8_t>(shadowColorMax)};
+}
+
+CustomShaders::PhotoshopInputLevelsData ColorInfo::HighlightLevels() const {
+    return {static_cast<std::uint8_t>(highlightColorMin), highlightColorGamma,
+            static_cast<std::uint8_t>(highlightColorMax)};
+}
+
 std::unique_ptr<ColorInfo> ColorInfo::White() {
     auto white = std::make_unique<ColorInfo>();
     white->identifier = std::string(WhiteColorIdentifier);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters/shaders/PhotoshopInputLevelsData.h"
 #include "data/catalogue/ObjectInfo.h"
 #include "engine/core/Math.h"
 
@@ -52,6 +53,11 @@ public:
     engine::Color ShadowColor() const { return ColorFromString(shadowColorValue); }
     engine::Color HighlightColor() const { return ColorFromString(highlightColorValue); }
     bool UseExtendedColors() const { return isComplexColor; }
+
+    // The input levels of the shadow and highlight bands; the int fields are
+    // narrowed to their low 8 bits, as the shader takes them.
+    CustomShaders::PhotoshopInputLevelsData ShadowLevels() const;
+    CustomShaders::PhotoshopInputLevelsData HighlightLevels() const;
 
     // HTML colour text: "#" and 3, 4, 6 or 8 hex digits (RGB, RGBA, RRGGBB,
     // RRGGBBAA). Anything else, absent text included, is opaque white.

@@ -3,10 +3,13 @@
 // afterwards; they refer to one another by identifier only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class ObjectInfo {
+// Records are always held by shared pointers (the catalogue owns them and
+// drawable collections share the record they were made from).
+class ObjectInfo : public std::enable_shared_from_this<ObjectInfo> {
 public:
     virtual ~ObjectInfo() = default;
 

@@ -3,12 +3,16 @@
 // the character view changes outfits by display name.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/catalogue/ObjectInfo.h"
+#include "engine/tasks/Task.h"
+
+class QVPaperDollApparelPartResourceCollection;
 
 class OutfitInfo : public ObjectInfo {
 public:
@@ -33,6 +37,15 @@ public:
 
     // One pair per clothing id, in order.
     std::vector<ClothingPair> clothes() const;
+
+    // One collection per clothing id the catalogue has, in the colour paired
+    // with it (white when it has none or the catalogue lacks it). A missing
+    // clothing or colour is logged with this outfit's identifier.
+    std::vector<std::unique_ptr<QVPaperDollApparelPartResourceCollection>> ApparelResourcesFromClothingInfos() const;
+
+    // Loads the atlas image and atlas text of every piece into the character
+    // asset cache, one after the other. Nothing in the game waits for it.
+    engine::Task<void> PreloadAssets() const;
 
 private:
     mutable std::optional<std::vector<std::string>> _clothingIdentifiers;

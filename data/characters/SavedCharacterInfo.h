@@ -17,6 +17,8 @@
 #include "data/catalogue/ColorInfo.h"
 #include "data/catalogue/ObjectInfoManager.h"
 
+class QVPaperDollApparelPartResourceCollection;
+
 struct SavedCharacterInfo {
     // One piece of clothing in drawing order: the clothing id and its colour
     // id (empty for no colour).
@@ -50,6 +52,29 @@ struct SavedCharacterInfo {
     // come from its outfit. Throws the record lookup's error, and makes no
     // look, when the outfit id is empty or not in the catalogue.
     SavedCharacterInfo(const CharacterInfo& info, const std::optional<std::string>& name);
+
+    // The look's records, each resolved through the catalogue by the record
+    // lookup rule below: an empty or unknown id throws.
+    std::shared_ptr<::BodyInfo> BodyInfo() const;
+    std::shared_ptr<::FaceEyesInfo> FaceEyesInfo() const;
+    std::shared_ptr<::FaceMouthInfo> FaceMouthInfo() const;
+    std::shared_ptr<::FaceInfo> FaceInfo() const;
+    std::shared_ptr<::EyebrowsInfo> EyebrowsInfo() const;
+    std::shared_ptr<::NoseInfo> NoseInfo() const;
+    std::shared_ptr<::HairInfo> HairInfo() const;
+
+    // The look's colours by the colour lookup rule: an empty id gives null.
+    // The face and nose have none of their own; they take the body colour.
+    std::shared_ptr<ColorInfo> BodyColorInfo() const;
+    std::shared_ptr<ColorInfo> FaceEyesColorInfo() const;
+    std::shared_ptr<ColorInfo> FaceMouthColorInfo() const;
+    std::shared_ptr<ColorInfo> HairColorInfo() const;
+    std::shared_ptr<ColorInfo> EyebrowsColorInfo() const;
+
+    // One collection per clothes pair whose clothing the catalogue has, in
+    // its colour, or white when the colour is empty or unknown (silently). A
+    // missing clothing id is logged and skipped.
+    std::vector<std::unique_ptr<QVPaperDollApparelPartResourceCollection>> OutfitResource() const;
 
     // A record the look cannot do without: an empty id, or one the catalogue
     // lacks, throws std::runtime_error naming the record kind.
