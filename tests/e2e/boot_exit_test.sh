@@ -14,7 +14,29 @@ trap 'rm -rf "$work"' EXIT
     exit 1
 }
 
+# Start-up loads the character catalogue and says how long it took and what it holds.
+grep -q 'Catalogue loaded in [0-9.]* ms: [0-9]* records (Behavior [0-9]*, ' "$work/ok.log" || {
+    echo "start-up did not log the catalogue's load time and record counts:" >&2
+    cat "$work/ok.log" >&2
+    exit 1
+}
+
+# A story bundle that cannot be read is logged, and its step still finishes.
 cp -r "$content" "$work/content"
+printf '{"infomodels": {"Behavior": [' >"$work/content/story/story_bundle.json"
+"$game" --headless --frames 60 --content-dir "$work/content" --data-dir "$work/data" 2>"$work/bundle.log" || {
+    echo "a broken story bundle made the run fail:" >&2
+    cat "$work/bundle.log" >&2
+    exit 1
+}
+grep -q 'the catalogue could not be loaded: Story bundle story_bundle is not JSON' "$work/bundle.log" &&
+    grep -q 'Step ParametersStartupStep of run "startup": Finished' "$work/bundle.log" || {
+    echo "a broken story bundle was not reported, or its step did not finish:" >&2
+    cat "$work/bundle.log" >&2
+    exit 1
+}
+cp "$content/story/story_bundle.json" "$work/content/story/story_bundle.json"
+
 printf '{"name": "Boot", "components": [' >"$work/content/scenes/Boot.json"
 if "$game" --headless --frames 60 --content-dir "$work/content" --data-dir "$work/data" 2>"$work/bad.log"; then
     echo "a broken boot scene still exited 0" >&2
