@@ -23,9 +23,9 @@ namespace catalogue_test {
 
 inline const std::vector<std::string>& ListNames() {
     static const std::vector<std::string> names = {
-        "Animation",  "ApparelType",    "Behavior",  "Body",           "BodyColor", "BodyPart",  "Character",
-        "Clothing",   "ClothingColor",  "Eyebrows",  "EyebrowsColor",  "Face",      "FaceEyes",  "FaceEyesColor",
-        "FaceMouth",  "FaceMouthColor", "Hair",      "HairColor",      "Nose",      "Outfit"};
+        "Animation", "ApparelType",    "Behavior", "Body",          "BodyColor", "BodyPart", "Character",
+        "Clothing",  "ClothingColor",  "Eyebrows", "EyebrowsColor", "Face",      "FaceEyes", "FaceEyesColor",
+        "FaceMouth", "FaceMouthColor", "Hair",     "HairColor",     "Nose",      "Outfit"};
     return names;
 }
 
@@ -51,9 +51,9 @@ protected:
         ObjectInfoManager::Instance().Reset();
         ResourceManager::Instance().Clear();
         _savedContent = engine::Files::ContentPath();
-        _root = std::filesystem::temp_directory_path() /
-                ("halvorn-catalogue-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root =
+            std::filesystem::temp_directory_path() / ("halvorn-catalogue-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         engine::Files::SetContentPath(_root);

@@ -14,13 +14,27 @@ using engine::Json;
 
 // Sizes of the twenty dictionaries filled from lists, in build order.
 std::vector<std::size_t> Sizes(const ObjectInfoManager& c) {
-    return {c.BehaviorInfos().size(),      c.ApparelTypeInfos().size(),    c.BodyPartInfos().size(),
-            c.ClothingInfos().size(),      c.ClothingColorInfos().size(),  c.EyebrowsInfos().size(),
-            c.EyebrowsColorInfos().size(), c.FaceInfos().size(),           c.FaceEyesInfos().size(),
-            c.FaceEyesColorInfos().size(), c.FaceMouthInfos().size(),      c.FaceMouthColorInfos().size(),
-            c.HairInfos().size(),          c.HairColorInfos().size(),      c.NoseInfos().size(),
-            c.BodyInfos().size(),          c.BodyColorInfos().size(),      c.CharacterInfos().size(),
-            c.CharacterInfosByName().size(), c.OutfitInfos().size(),       c.OutfitInfosByName().size(),
+    return {c.BehaviorInfos().size(),
+            c.ApparelTypeInfos().size(),
+            c.BodyPartInfos().size(),
+            c.ClothingInfos().size(),
+            c.ClothingColorInfos().size(),
+            c.EyebrowsInfos().size(),
+            c.EyebrowsColorInfos().size(),
+            c.FaceInfos().size(),
+            c.FaceEyesInfos().size(),
+            c.FaceEyesColorInfos().size(),
+            c.FaceMouthInfos().size(),
+            c.FaceMouthColorInfos().size(),
+            c.HairInfos().size(),
+            c.HairColorInfos().size(),
+            c.NoseInfos().size(),
+            c.BodyInfos().size(),
+            c.BodyColorInfos().size(),
+            c.CharacterInfos().size(),
+            c.CharacterInfosByName().size(),
+            c.OutfitInfos().size(),
+            c.OutfitInfosByName().size(),
             c.AnimationInfos().size()};
 }
 
