@@ -4,10 +4,9 @@
 // tables costs on top of the parse; the aim is no more than the parse itself.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "data/catalogue/ObjectInfoManager.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
@@ -129,33 +128,13 @@ void BM_PlainParseOfTheSameText(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainParseOfTheSameText)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto load = _seconds.find("BM_LoadStoryBundle");
-        const auto parse = _seconds.find("BM_PlainParseOfTheSameText");
-        if (load != _seconds.end() && parse != _seconds.end() && parse->second > 0)
-            std::cout << "story-bundle load / plain parse of the same text: " << load->second / parse->second
-                      << "x (building costs " << (load->second - parse->second) / parse->second << "x the parse)\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_LoadStoryBundle", "BM_PlainParseOfTheSameText", "story-bundle load / plain parse of the same text"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,10 +10,6 @@ const std::vector<std::string>& ApparelInfo::SupportedColors() const {
     return *_supportedColors;
 }
 
-QVPaperDollAtlasFormat ApparelInfo::AtlasFormat() const {
-    return QVPaperDollResourceCollection::AtlasFormatForString(imageFormat);
-}
-
 std::unique_ptr<QVPaperDollApparelPartResourceCollection> ApparelInfo::CreateApparelResource(
     std::shared_ptr<ColorInfo> colorInfo) const {
     if (!colorInfo) colorInfo = ColorInfo::White();

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "characters/resources/QVPaperDollAtlasDescriptor.h"
+#include "data/catalogue/AtlasFileNames.h"
 #include "data/catalogue/ColorInfo.h"
 #include "data/catalogue/ObjectInfo.h"
 #include "data/catalogue/detail/RecordText.h"
 
 class QVPaperDollApparelPartResourceCollection;
 
-class ApparelInfo : public ObjectInfo, public QVPaperDollAtlasDescriptor {
+class ApparelInfo : public ObjectInfo, public AtlasFileNames<ApparelInfo> {
 public:
     using Text = catalogue_detail::Text;
 
@@ -31,19 +31,10 @@ public:
     const Text& Identifier() const { return identifier; }
     const Text& ApparelType() const { return apparelType; }
     const Text& ApparelName() const { return apparelName; }
-    const std::string& TrimmedAssetName() const { return Names().TrimmedAssetName(); }
-    const std::string& AssetName() const { return Names().AssetName(); }
     // Worked out on the first call; an empty field gives no identifiers.
     const std::vector<std::string>& SupportedColors() const;
 
-    const std::string& GetAssetName() const { return Names().GetAssetName(); }
-    std::string GetProperAssetName() const { return Names().GetProperAssetName(); }
-
     std::vector<std::string> RequiredFiles() const override { return Names().RequiredFiles(); }
-    std::string AtlasPlistFilename() const override { return Names().AtlasPlistFilename(); }
-    std::string AtlasFilename() const override { return Names().AtlasFilename(); }
-    QVPaperDollAtlasFormat AtlasFormat() const override;
-    bool IsWebP() const override { return Names().IsWebP(); }
 
     // This piece in a colour (none: the synthetic white). Throws
     // std::out_of_range when the catalogue lacks its apparel type; a body
@@ -52,10 +43,6 @@ public:
         std::shared_ptr<ColorInfo> colorInfo) const;
 
 private:
-    catalogue_detail::AtlasNames Names() const {
-        return {trimmedAssetName, trimmedAssetNameWebp, assetNameWebp, assetName};
-    }
-
     mutable std::optional<std::vector<std::string>> _supportedColors;
 };
 

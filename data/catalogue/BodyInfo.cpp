@@ -6,10 +6,6 @@
 #include "data/catalogue/ObjectInfoManager.h"
 #include "engine/types/TypeRegistry.h"
 
-QVPaperDollAtlasFormat BodyInfo::AtlasFormat() const {
-    return QVPaperDollResourceCollection::AtlasFormatForString(imageFormat);
-}
-
 std::unique_ptr<QVPaperDollBodyPartResourceCollection> BodyInfo::CreateBodyResourceWithColorInfo(
     std::shared_ptr<ColorInfo> colorInfo) const {
     QVPaperDollResourceCollection::Resources resources;

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "characters/resources/QVPaperDollAtlasDescriptor.h"
+#include "data/catalogue/AtlasFileNames.h"
 #include "data/catalogue/ColorInfo.h"
 #include "data/catalogue/ObjectInfo.h"
 #include "data/catalogue/detail/RecordText.h"
 
 class QVPaperDollBodyPartResourceCollection;
 
-class BodyInfo : public ObjectInfo, public QVPaperDollAtlasDescriptor {
+class BodyInfo : public ObjectInfo, public AtlasFileNames<BodyInfo> {
 public:
     using Text = catalogue_detail::Text;
 
@@ -27,25 +27,12 @@ public:
 
     const Text& Identifier() const { return identifier; }
     const Text& BodyType() const { return bodyType; }
-    const std::string& TrimmedAssetName() const { return Names().TrimmedAssetName(); }
-    const std::string& AssetName() const { return Names().AssetName(); }
-    const std::string& GetAssetName() const { return Names().GetAssetName(); }
-    std::string GetProperAssetName() const { return Names().GetProperAssetName(); }
 
     std::vector<std::string> RequiredFiles() const override { return Names().RequiredFiles(); }
-    std::string AtlasPlistFilename() const override { return Names().AtlasPlistFilename(); }
-    std::string AtlasFilename() const override { return Names().AtlasFilename(); }
-    QVPaperDollAtlasFormat AtlasFormat() const override;
-    bool IsWebP() const override { return Names().IsWebP(); }
 
     // The body in a colour (none: the synthetic white), with one part for
     // every body part of the catalogue, in catalogue order. Two body parts of
     // one name throw std::invalid_argument.
     std::unique_ptr<QVPaperDollBodyPartResourceCollection> CreateBodyResourceWithColorInfo(
         std::shared_ptr<ColorInfo> colorInfo) const;
-
-private:
-    catalogue_detail::AtlasNames Names() const {
-        return {trimmedAssetName, trimmedAssetNameWebp, assetNameWebp, assetName};
-    }
 };
