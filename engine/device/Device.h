@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -33,6 +34,20 @@ public:
     static RuntimePlatform Platform();
     // The phone package's version code; a desktop build has none.
     static std::optional<std::int64_t> PackageVersionCode();
+
+    // The machine's host name, or "unknown" when it cannot be read.
+    static std::string DeviceName();
+
+    // Opens a link in the system browser: starts the opener program with
+    // `url` as its only argument (an argument vector, never a shell) and does
+    // not wait for it. Only web addresses (http or https) are opened; anything
+    // else, or an opener that cannot start, is an error line and false.
+    static bool OpenURL(const std::string& url);
+    static bool IsWebAddress(std::string_view url);
+    // The program OpenURL starts, looked up on PATH; "xdg-open" by default.
+    // A setting, so tests can put a recorder in its place.
+    static void SetLinkOpener(std::string program);
+    static std::string LinkOpener();
 
     // Test overrides; ResetOverrides takes all of them out.
     static void OverridePlatform(std::optional<RuntimePlatform> platform);
