@@ -53,6 +53,9 @@ struct DrawCommand {
     Color color;          // tint and alpha; the clear colour for Clear
     float rotation = 0;   // degrees clockwise on screen, about the rectangle's centre
     bool flipX = false, flipY = false;
+    // Drawn only inside `clip` (screen pixels) when set: the viewport of a scroll view.
+    bool clipped = false;
+    RectF clip;
     // Text
     std::string text;
     int fontSize = 0;  // pixels

@@ -42,9 +42,14 @@ DrawList FrameBuilder::Build() {
                 DrawWorld(*overlay, renderers, out);
     }
 
-    for (const auto& element : ui::UiTree::Collect())
-        if (element.graphic)
+    for (const auto& element : ui::UiTree::Collect()) {
+        if (!element.graphic) continue;
+        if (element.clipped)
+            element.graphic->AppendClippedDraw(element.screenRect, element.group.alpha, element.pixelScale,
+                                               element.clip, out);
+        else
             element.graphic->AppendDraw(element.screenRect, element.group.alpha, element.pixelScale, out);
+    }
     return out;
 }
 

@@ -178,6 +178,13 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
 
 void SdlRenderer::Draw(const DrawList& frame) {
     for (const auto& c : frame) {
+        if (c.clipped) {
+            const SDL_Rect clip{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                                static_cast<int>(std::ceil(c.clip.w)), static_cast<int>(std::ceil(c.clip.h))};
+            // An empty clip shows nothing; SDL would read it as "no clip".
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(_renderer, &clip);
+        }
         switch (c.kind) {
             case DrawKind::Clear:
                 SDL_SetRenderDrawColor(_renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), 255);
@@ -208,6 +215,7 @@ void SdlRenderer::Draw(const DrawList& frame) {
                 DrawMesh(c);
                 break;
         }
+        if (c.clipped) SDL_RenderSetClipRect(_renderer, nullptr);
     }
 }
 

@@ -43,6 +43,7 @@ std::optional<RaycastHit> EventSystem::Raycast(Vector2 screen) {
         if (!it->graphic || !it->graphic->raycastTarget) continue;
         if (!it->group.blocksRaycasts) continue;
         if (!it->screenRect.Contains(screen)) continue;
+        if (it->clipped && !it->clip.Contains(screen)) continue;
         return RaycastHit{it->object, it->graphic};
     }
     return std::nullopt;

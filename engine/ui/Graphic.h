@@ -16,6 +16,11 @@ public:
     // `rect` is the element's rectangle in screen pixels, `alpha` the faders'
     // product, `pixelScale` screen pixels per canvas unit at this element.
     virtual void AppendDraw(const render::RectF& rect, float alpha, float pixelScale, render::DrawList& out) const = 0;
+    // The same, seen only through `clip` (a scroll view's viewport): every
+    // command drawn is clipped to it. Graphics that can skip what lies
+    // outside (long texts) override it.
+    virtual void AppendClippedDraw(const render::RectF& rect, float alpha, float pixelScale, const render::RectF& clip,
+                                   render::DrawList& out) const;
 };
 
 }  // namespace engine::ui

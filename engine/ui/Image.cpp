@@ -56,6 +56,16 @@ void Image::AppendDraw(const render::RectF& rect, float alpha, float, render::Dr
     out.push_back(std::move(c));
 }
 
+void Graphic::AppendClippedDraw(const render::RectF& rect, float alpha, float pixelScale, const render::RectF& clip,
+                                render::DrawList& out) const {
+    const std::size_t first = out.size();
+    AppendDraw(rect, alpha, pixelScale, out);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        out[i].clipped = true;
+        out[i].clip = clip;
+    }
+}
+
 ENGINE_REGISTER_TYPES {
     RegisterComponent<Graphic>("Engine.UI.Graphic")
         .Field("color", &Graphic::color)

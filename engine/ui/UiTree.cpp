@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {
 
@@ -39,7 +40,14 @@ struct Walker {
         return {x0 * canvasScale, screenHeight - y1 * canvasScale, (x1 - x0) * canvasScale, (y1 - y0) * canvasScale};
     }
 
-    void Visit(SceneObject& object, const Affine& parentMap, const render::RectF& parentRect, bool root) {
+    static render::RectF Intersect(const render::RectF& a, const render::RectF& b) {
+        const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+
+    void Visit(SceneObject& object, const Affine& parentMap, const render::RectF& parentRect, bool root,
+               const render::RectF* clip = nullptr) {
         if (!object.ActiveSelf()) return;
         render::RectF rect = parentRect;
         if (root) {
@@ -66,8 +74,19 @@ struct Walker {
             element.graphic = graphic;
             break;
         }
+        if (clip) {
+            element.clipped = true;
+            element.clip = *clip;
+        }
         out.push_back(element);
-        for (auto* child : object.Children()) Visit(*child, map, rect, false);
+        // A scroll view's viewport clips everything below it.
+        render::RectF inner;
+        const render::RectF* childClip = clip;
+        if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->Enabled()) {
+            inner = clip ? Intersect(*clip, element.screenRect) : element.screenRect;
+            childClip = &inner;
+        }
+        for (auto* child : object.Children()) Visit(*child, map, rect, false, childClip);
     }
 };
 
@@ -75,6 +94,8 @@ void RunLayout(SceneObject& object) {
     if (!object.ActiveSelf()) return;
     for (auto* group : object.GetComponents<LayoutGroup>())
         if (group->Enabled()) group->ApplyLayout();
+    for (auto* fitter : object.GetComponents<ContentSizeFitter>())
+        if (fitter->Enabled()) fitter->ApplyLayout();
     for (auto* child : object.Children()) RunLayout(*child);
 }
 

@@ -22,6 +22,9 @@ struct UiElement {
     render::RectF screenRect;    // pixels, top left origin
     float pixelScale = 1;        // pixels per canvas unit here
     GroupState group;
+    // Set below a scroll view: only what lies inside `clip` (pixels) is seen or hit.
+    bool clipped = false;
+    render::RectF clip;
 };
 
 class UiTree {
