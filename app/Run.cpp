@@ -11,6 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneLoader.h"
+#include "frame/util/GitUtil.h"
 
 namespace app {
 
@@ -33,6 +34,10 @@ int Run(const Options& options) {
         if (!script) return 2;
         display->Input().SetScript(std::move(script));
     }
+
+    // Once per run, so every log says which build wrote it; a build from
+    // sources that are not a git checkout logs the error instead.
+    if (const std::string hash = Halvorn::Util::GitUtil::GitHash(); !hash.empty()) engine::Log::Info("Build {0}", hash);
 
     // The boot scene holds the lifecycle manager and its step queues.
     std::string error;

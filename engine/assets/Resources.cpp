@@ -1,6 +1,7 @@
 #include "engine/assets/Resources.h"
 
 #include <array>
+#include <mutex>
 
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
@@ -10,12 +11,26 @@
 
 namespace engine {
 
-std::optional<std::filesystem::path> Resources::Locate(const std::string& path) {
-    if (!ContentPaths::IsSafe(path)) {
-        Log::Error("Resource path '{0}' is not allowed", path);
-        return std::nullopt;
-    }
-    const auto base = ContentPaths::Resources() / path;
+namespace {
+
+struct BuiltSetting {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> path;
+};
+
+BuiltSetting& Built() {
+    static BuiltSetting setting;
+    return setting;
+}
+
+std::filesystem::path DefaultBuiltPath() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("resources") : exe.parent_path() / "resources";
+}
+
+std::optional<std::filesystem::path> LocateIn(const std::filesystem::path& folder, const std::string& path) {
+    const auto base = folder / path;
     for (const char* extension : std::array{".txt", ".json"}) {
         auto candidate = base;
         candidate += extension;
@@ -29,6 +44,33 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
         if (!found || entry.path() < *found) found = entry.path();
     }
     return found;
+}
+
+}  // namespace
+
+std::filesystem::path Resources::BuiltPath() {
+    auto& setting = Built();
+    std::lock_guard lock(setting.mutex);
+    if (!setting.path) setting.path = DefaultBuiltPath();
+    return *setting.path;
+}
+
+void Resources::SetBuiltPath(std::filesystem::path path) {
+    auto& setting = Built();
+    std::lock_guard lock(setting.mutex);
+    if (path.empty())
+        setting.path.reset();
+    else
+        setting.path = std::move(path);
+}
+
+std::optional<std::filesystem::path> Resources::Locate(const std::string& path) {
+    if (!ContentPaths::IsSafe(path)) {
+        Log::Error("Resource path '{0}' is not allowed", path);
+        return std::nullopt;
+    }
+    if (auto found = LocateIn(ContentPaths::Resources(), path)) return found;
+    return LocateIn(BuiltPath(), path);
 }
 
 bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }

@@ -15,6 +15,8 @@ class Template;
 // "git" is content/resources/git.txt, "Prefabs/LoadingScreens/LoadingScreen"
 // is content/resources/Prefabs/LoadingScreens/LoadingScreen.json. Absent is
 // quiet (nullopt or null); a path with ".." or a root is an error line.
+// Texts the build writes (the build hash, the licence texts) live in a
+// second folder, the built resources, searched after content/resources/.
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& path);
@@ -23,6 +25,11 @@ public:
     static std::optional<Json> LoadJson(const std::string& path);
     static const Template* LoadTemplate(const std::string& path);
     static std::optional<std::filesystem::path> Locate(const std::string& path);
+
+    // Default: the "resources" folder beside the executable. An empty path
+    // goes back to the default.
+    static std::filesystem::path BuiltPath();
+    static void SetBuiltPath(std::filesystem::path path);
 };
 
 }  // namespace engine
