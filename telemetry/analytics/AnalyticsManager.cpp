@@ -12,3 +12,8 @@ void AnalyticsManager::RecordCurrencyChangeEvent(const std::string& currency, st
                                                  const std::string& category) {
     _currencyChanges.push_back({currency, amount, context, spendType, category});
 }
+
+void AnalyticsManager::RecordEvent(const std::string& category, const std::string& action, const std::string& label,
+                                   std::int32_t value) {
+    _events.push_back({category, action, label, value});
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compares two PNG screenshots within a tolerance: same size, a mean channel
-difference below MEAN and few pixels off by more than a visible step. Reads
-8-bit RGB or RGBA PNGs with the standard library only."""
+difference below MEAN and few pixels off by more than a visible step. With
+--near FILE X Y R G B it tells instead whether one pixel has about that
+colour (exit 0) or not (exit 1). Reads 8-bit RGB or RGBA PNGs with the
+standard library only."""
 
 import struct
 import sys
@@ -74,5 +76,17 @@ def main(actual, expected):
     return 0 if mean <= MEAN and far <= FAR_SHARE * pixels else 1
 
 
+def near(path, x, y, colour):
+    width, height, channels, rows = read_png(path)
+    if not (0 <= x < width and 0 <= y < height):
+        print(f"({x}, {y}) lies outside the {width}x{height} picture")
+        return 2
+    pixel = rows[y][x * channels:x * channels + 3]
+    print(f"pixel ({x}, {y}) is {tuple(pixel)}")
+    return 0 if all(abs(p - c) <= FAR // 2 for p, c in zip(pixel, colour)) else 1
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "--near":
+        sys.exit(near(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), [int(v) for v in sys.argv[5:8]]))
     sys.exit(main(sys.argv[1], sys.argv[2]))

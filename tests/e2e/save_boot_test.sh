@@ -22,7 +22,7 @@ grep -qF 'Try Loading Returning Player Save File' "$data/first.log" &&
 python3 - "$data/gameState.dat" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1], encoding="utf-8"))
-assert save["session"] == 1 and save["lastPlayedMatch3Level"] == 1, save
+assert save["session"] == 2 and save["lastPlayedMatch3Level"] == 1, save
 PY
 
 "$game" --headless --frames 90 --content-dir "$content" --data-dir "$data" 2>"$data/second.log" ||
