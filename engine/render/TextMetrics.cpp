@@ -14,15 +14,22 @@ namespace {
 
 // Fonts of the measurer's own, separate from the renderer's textures, so
 // layout works before any window or surface exists.
+// NOTE: SDL_ttf counts its initialisations; this keeps one of its own, so a
+// display that closes (and quits SDL_ttf) leaves these fonts valid.
 class Fonts {
 public:
     ~Fonts() {
         for (auto& [size, font] : _fonts)
             if (font) TTF_CloseFont(font);
+        if (_initialized) TTF_Quit();
     }
     TTF_Font* For(int size) {
         std::lock_guard lock(_mutex);
-        if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+        if (!_initialized && !_failed) {
+            _initialized = TTF_Init() == 0;
+            _failed = !_initialized;
+        }
+        if (!_initialized) return nullptr;
         auto it = _fonts.find(size);
         if (it == _fonts.end()) it = _fonts.emplace(size, TTF_OpenFont(SdlRenderer::FontFile(), size)).first;
         return it->second;
@@ -30,6 +37,8 @@ public:
 
 private:
     std::mutex _mutex;
+    bool _initialized = false;
+    bool _failed = false;
     std::map<int, TTF_Font*> _fonts;
 };
 
