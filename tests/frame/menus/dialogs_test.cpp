@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, AlertTest,
                                          AlertCase{"YesNoDecline", Form::YesNo, Control::Decline, {"decline"}},
                                          AlertCase{"YesNoClose", Form::YesNo, Control::Close, {"decline"}},
                                          AlertCase{"YesNoBackKey", Form::YesNo, Control::BackKey, {}}),
-                         [](const testing::TestParamInfo<AlertCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AlertCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MenusTest, AMessageAlertWithoutAnActionSimplyCloses) {
     engine::Ref<AlertMenu> alert = menus->ShowAlertMessage("Title", "Message", nullptr);
