@@ -131,8 +131,11 @@ TEST_F(ScrollViewTest, WhatTheViewportClipsCannotBeTapped) {
     const Vector2 centre{screen.x + screen.w / 2, screen.y + screen.h / 2};
     ASSERT_GT(centre.y, 1200.0f);
     EXPECT_FALSE(EventSystem::Raycast(centre).has_value());
-    for (auto& c : engine::render::FrameBuilder::Build())
-        if (c.source.find("Button") != std::string::npos) EXPECT_TRUE(c.clipped);
+    for (auto& c : engine::render::FrameBuilder::Build()) {
+        if (c.source.find("Button") != std::string::npos) {
+            EXPECT_TRUE(c.clipped);
+        }
+    }
 
     scroll->ScrollBy({0, 500});
     const RectF moved = UiTree::ScreenRectOf(*object);
