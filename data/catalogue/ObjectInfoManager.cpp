@@ -3,7 +3,9 @@
 #include <chrono>
 #include <exception>
 
+#include "data/catalogue/detail/CsvCatalogueReader.h"
 #include "data/catalogue/detail/StoryBundleReader.h"
+#include "data/csv/CsvFile.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 
@@ -42,6 +44,46 @@ engine::Task<void> ObjectInfoManager::InitializeFromStoryBundle() {
         engine::Assets::Release(handle);
     }
     engine::Log::Error("Story bundle load failed{0}", failure);
+}
+
+engine::Task<void> ObjectInfoManager::InitializeInfoModels() {
+    if (infoLoaded) co_return;
+    const auto start = std::chrono::steady_clock::now();
+
+    catalogue_detail::CsvTables csvNameToCsvFiles;
+    std::exception_ptr firstError;
+    engine::AssetHandle handle = engine::Assets::LoadByLabelAsync("csvs", [&](const engine::Asset& asset) {
+        // NOTE: runs inside the label load, while this frame waits below.
+        if (firstError) return;
+        try {
+            std::string address = AssetAddress(asset.Name());
+            auto table = CsvFile::LoadCsvFile(address, asset);
+            csvNameToCsvFiles.insert_or_assign(std::move(address), std::move(table));
+        } catch (...) {
+            firstError = std::current_exception();
+        }
+    });
+    // Should this task be abandoned while it waits, the released load never
+    // runs the callback above, whose references point into this frame.
+    struct ReleaseOnExit {
+        engine::AssetHandle handle;
+        ~ReleaseOnExit() { engine::Assets::Release(handle); }
+    } releaseOnExit{handle};
+    co_await engine::WaitFor(*handle);
+    const std::string labelError = handle->Status() == engine::AssetStatus::Succeeded ? "" : handle->Error();
+    if (firstError) std::rethrow_exception(firstError);
+    if (!labelError.empty())
+        throw std::runtime_error("The CSV tables labelled \"csvs\" could not be loaded: " + labelError);
+
+    catalogue_detail::BuildFromCsvTables(csvNameToCsvFiles, *this);
+    // Only the records stay; on a failure the guard lets the assets go.
+    engine::Assets::Release(handle);
+    infoLoaded = true;
+    loadTime = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string ObjectInfoManager::AssetAddress(const std::string& fileNameWithExtension) {
+    return "Assets/com.halvorn.spine/SampleAssets/CSVs/" + fileNameWithExtension;
 }
 
 void ObjectInfoManager::LoadStoryBundleText(std::string_view text) {

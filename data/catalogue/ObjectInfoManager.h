@@ -96,6 +96,15 @@ public:
     // as the task fails. Does not time itself.
     void LoadStoryBundleText(std::string_view text);
 
+    // Fills the catalogue from the typed CSV tables labelled "csvs", one per
+    // record kind (developer scenes do this instead of the story bundle).
+    // Catches nothing: a bad or missing table fails the task, keeping the
+    // dictionaries built before it.
+    engine::Task<void> InitializeInfoModels();
+
+    // The asset address of a CSV table: "Assets/com.halvorn.spine/SampleAssets/CSVs/" and the name.
+    static std::string AssetAddress(const std::string& fileNameWithExtension);
+
     // Back to not loaded, with every dictionary empty. The game never calls
     // it; tests, fuzzing and benchmarks start each case from a fresh catalogue.
     void Reset();
