@@ -43,7 +43,10 @@ std::string ArrayText(const Value& value) {
     const auto* items = std::get_if<std::vector<std::string>>(&value);
     if (!items) return {};
     std::string joined;
-    for (std::size_t i = 0; i < items->size(); ++i) joined += (i ? "|" : "") + (*items)[i];
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        if (i) joined += '|';
+        joined += (*items)[i];
+    }
     return CsvFile::Escape(joined);
 }
 
@@ -278,7 +281,10 @@ std::string CsvFile::ValueText(const Value& value) {
                 return v;
             } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
                 std::string joined;
-                for (std::size_t i = 0; i < v.size(); ++i) joined += (i ? "|" : "") + v[i];
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (i) joined += '|';
+                    joined += v[i];
+                }
                 return joined;
             } else {
                 return NumberText<V>(Value(v));
@@ -296,15 +302,20 @@ void CsvFile::Save(const std::filesystem::path& filePath) const {
     std::string text;
     auto joined = [](const auto& items, auto&& textOf) {
         std::string line;
-        for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "," : "") + textOf(items[i]);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) line += ',';
+            line += textOf(items[i]);
+        }
         return line;
     };
     text += joined(columnNameAndTypes, [](const auto& column) { return column.first; }) + "\n";
     text += joined(columnNameAndTypes, [](const auto& column) { return column.second; }) + "\n";
     for (const Row& row : rows) {
         std::string line;
-        for (std::size_t c = 0; c < row.entries.size() && c < columnNameAndTypes.size(); ++c)
-            line += (c ? "," : "") + UnparseEntry(columnNameAndTypes[c].second, row.entries[c]);
+        for (std::size_t c = 0; c < row.entries.size() && c < columnNameAndTypes.size(); ++c) {
+            if (c) line += ',';
+            line += UnparseEntry(columnNameAndTypes[c].second, row.entries[c]);
+        }
         text += line + "\n";
     }
     if (!engine::Files::WriteAtomic(filePath, text)) throw std::runtime_error("Could not write " + filePath.string());

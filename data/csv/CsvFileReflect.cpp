@@ -49,7 +49,8 @@ void CsvFile::ReflectRows(const engine::TypeInfo& type, const std::function<void
     for (const engine::FieldInfo* field : type.AllFields()) {
         auto column = indexForColumnName.find(field->name);
         if (column == indexForColumnName.end()) {
-            missing += (missing.empty() ? "" : ", ") + field->name;
+            if (!missing.empty()) missing += ", ";
+            missing += field->name;
             continue;
         }
         filled.push_back({static_cast<std::size_t>(column->second), field});
