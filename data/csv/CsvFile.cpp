@@ -55,17 +55,6 @@ std::string BoolText(const Value& value) {
     return flag ? (*flag ? "True" : "False") : std::string();
 }
 
-std::vector<std::string> SplitAtBars(std::string_view entry) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = entry.find('|', start);
-        items.emplace_back(entry.substr(start, bar - start));
-        if (bar == std::string_view::npos) return items;
-        start = bar + 1;
-    }
-}
-
 // parserAndUnparserForCsvColumnType: filled once, on first use; names compare exactly.
 const std::map<std::string, ParserAndUnparser, std::less<>>& Parsers() {
     static const std::map<std::string, ParserAndUnparser, std::less<>> parsers = [] {
@@ -93,8 +82,8 @@ const std::map<std::string, ParserAndUnparser, std::less<>>& Parsers() {
             [](std::string_view e, const engine::NumberCulture&) -> Value { return CsvFile::Unescape(e); }, StringText,
             Value(std::string())};
         const ParserAndUnparser array{
-            [](std::string_view e, const engine::NumberCulture&) -> Value { return SplitAtBars(e); }, ArrayText,
-            Value(std::vector<std::string>())};
+            [](std::string_view e, const engine::NumberCulture&) -> Value { return csv_detail::SplitAtBars(e); },
+            ArrayText, Value(std::vector<std::string>())};
         const ParserAndUnparser map{[](std::string_view, const engine::NumberCulture&) -> Value { return {}; },
                                     [](const Value&) { return std::string(); }, Value()};
         table.emplace("bool", boolean);

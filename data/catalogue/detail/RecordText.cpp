@@ -3,19 +3,12 @@
 #include <string_view>
 
 #include "characters/MarquillUtils.h"
+#include "data/csv/detail/CsvSplit.h"
 
 namespace catalogue_detail {
 
 std::vector<std::string> SplitKeepingEmpty(const Text& text) {
-    std::vector<std::string> parts;
-    const std::string_view all = text ? std::string_view(*text) : std::string_view();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = all.find('|', start);
-        parts.emplace_back(all.substr(start, bar - start));
-        if (bar == std::string_view::npos) return parts;
-        start = bar + 1;
-    }
+    return csv_detail::SplitAtBars(text ? std::string_view(*text) : std::string_view());
 }
 
 std::vector<std::string> SplitOrNone(const Text& text) {

@@ -45,4 +45,15 @@ void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
     cells.push_back(line.substr(start));
 }
 
+std::vector<std::string> SplitAtBars(std::string_view text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        items.emplace_back(text.substr(start, bar - start));
+        if (bar == std::string_view::npos) return items;
+        start = bar + 1;
+    }
+}
+
 }  // namespace csv_detail

@@ -3,6 +3,7 @@
 // followed by an even number of double quotes up to the end of the line.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +16,10 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
 
 // Cells are not trimmed or unescaped.
 void SplitCells(std::string_view line, std::vector<std::string_view>& cells);
+
+// Cut at every "|", nothing trimmed or dropped: "a||b" is three items and
+// empty text one empty item. Array cells and the catalogue's "|" lists both
+// split this way.
+std::vector<std::string> SplitAtBars(std::string_view text);
 
 }  // namespace csv_detail
