@@ -2,7 +2,8 @@
 # The terms of service across three headless boots on one data folder: a new
 # player sees the terms menu on top (screenshot against a reference); a
 # scripted tap on its accept button closes it and the save keeps the
-# acceptance; the next boot does not show it again.
+# acceptance; the next boot does not show it again. Each boot logs the
+# build's hash once.
 # Usage: terms_of_service_e2e.sh GAME_BINARY CONTENT_DIR
 set -eu
 game=$1
@@ -42,6 +43,9 @@ button_shown() {
 python3 "$here/compare_png.py" "$data/first.png" "$here/reference/terms_menu.png" ||
     fail "the first boot does not show the terms menu" "$data/first.log"
 [ "$(accepted)" = no ] || fail "the terms were accepted without a tap" "$data/first.log"
+# The build's hash, once per run, from the checkout the game was built from.
+[ "$(grep -c '^\[info\] Build [0-9a-f]\{40\}$' "$data/first.log")" = 1 ] ||
+    fail "the boot did not log the build hash once" "$data/first.log"
 
 "$game" --headless --frames 190 --content-dir "$content" --data-dir "$data" --input "$data/tap.json" \
     --screenshot "$data/second.png" 2>"$data/second.log" || fail "the second boot failed" "$data/second.log"

@@ -180,6 +180,16 @@ TEST_F(StepsTest, WithoutMenuRootTheMenusLiveUnderTheManager) {
     EXPECT_EQ(made->GetMenuParent(), &made->GetObject());
 }
 
+TEST_F(StepsTest, AMenuManagerTemplateThatCannotBeMadeFailsTheStep) {
+    auto* step = engine::SceneObject::Create("Step")->AddComponent<MenuSetupStep>();
+    step->AppMenuManagerTemplate = {"templates/NoSuchMenuManager"};
+    halvorn_test::AllowErrors("NoSuchMenuManager");
+    EXPECT_THROW(step->StartupExecution(Queue(), nullptr), std::runtime_error);
+    step->AppMenuManagerTemplate = {"templates/GameManager"};  // a template without the manager
+    EXPECT_THROW(step->StartupExecution(Queue(), nullptr), std::runtime_error);
+    EXPECT_EQ(app->AppMenuManager.Get(), menus);  // the stack in place is kept
+}
+
 // The build texts, from a resources folder of the test's own.
 class BuildTextsTest : public testing::Test {
 protected:
