@@ -26,7 +26,7 @@ bool ParseNumber(std::string_view text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--frames N | --seconds S] [--data-dir DIR] [--content-dir DIR] "
-           "[--input FILE] [--screenshot FILE]";
+           "[--input FILE] [--screenshot FILE] [--level N]";
 }
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -58,6 +58,15 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
                 error = "--seconds needs a number >= 0, got '" + std::string(*v) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--level") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            long long level = 0;
+            if (!ParseNumber(*v, level) || level < 1 || level > 1000000) {
+                error = "--level needs a level number >= 1, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.level = static_cast<int>(level);
         } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--input" || arg == "--screenshot") {
             auto v = value(arg);
             if (!v) return std::nullopt;

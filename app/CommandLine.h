@@ -14,6 +14,7 @@ struct Options {
     std::string contentDir;
     std::string inputFile;
     std::string screenshotFile;
+    int level = 0;  // developer flag: open this puzzle level on its own instead of booting the game
     bool showHelp = false;
 };
 

@@ -11,9 +11,39 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Template.h"
+#include "match3/currency/PuzzleMatchManager.h"
+#include "match3/levels/FileUtils.h"
 #include "frame/util/GitUtil.h"
 
 namespace app {
+
+namespace {
+
+// A level scene on its own, entered the way the meta game enters it: the
+// puzzle manager knows the level, then the scene loads over it.
+bool OpenLevel(int level) {
+    if (!Cobbleton::Core::FileUtils::FileExists(Cobbleton::Core::FileUtils::LevelPath(level))) {
+        engine::Log::Error("There is no level {0} ({1})", level, Cobbleton::Core::FileUtils::LevelPath(level));
+        return false;
+    }
+    const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
+    engine::SceneObject* placed = managers ? engine::Instantiate(*managers) : nullptr;
+    auto* manager = placed ? placed->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>() : nullptr;
+    if (!manager) {
+        engine::Log::Error("Cannot make the puzzle manager for level {0}", level);
+        return false;
+    }
+    manager->lastSelectedLevel = level;
+    std::string error;
+    if (!engine::SceneLoader::LoadScene("GameScene", &error)) {
+        engine::Log::Error("Cannot load the level scene: {0}", error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int Run(const Options& options) {
     if (!options.contentDir.empty()) engine::Files::SetContentPath(options.contentDir);
@@ -41,7 +71,9 @@ int Run(const Options& options) {
 
     // The boot scene holds the lifecycle manager and its step queues.
     std::string error;
-    if (!engine::SceneLoader::LoadScene("Boot", &error)) {
+    if (options.level > 0) {
+        if (!OpenLevel(options.level)) return 1;
+    } else if (!engine::SceneLoader::LoadScene("Boot", &error)) {
         engine::Log::Error("Cannot load the boot scene: {0}", error);
         return 1;
     }

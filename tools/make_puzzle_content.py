@@ -120,6 +120,116 @@ def singles():
     write("Match3/BorderPiece", {"name": "BorderPiece", "components": [sprite("", BORDER_ORDER)]})
 
 
+# The level scene's pools: (holder field, template, initial size).
+TILE_POOLS = [(c[0].lower() + c[1:] + "CandyPool", "Pieces/" + c + "Candy", 20) for c in COLOURS] + [
+    ("emptyBlockTilePool", "Pieces/EmptyBlock", 20), ("colorBombCandyPool", "Pieces/ColorBomb", 2),
+    ("honeyPool", "Obstacles/Honey", 2), ("icePool", "Obstacles/Ice", 2), ("syrupPool", "Obstacles/Syrup", 2),
+    ("chainPool", "Obstacles/Chain", 2), ("jellyPool", "Obstacles/Jelly", 2),
+    ("marshmallowPool", "Pieces/Marshmallow", 2), ("chocolatePool", "Pieces/Chocolate", 4),
+    ("unbreakablePool", "Pieces/Unbreakable", 2), ("cherryPool", "Pieces/Cherry", 2),
+    ("watermelonPool", "Pieces/Watermelon", 2), ("cherryApplePool", "Pieces/CherryApple", 2),
+    ("lightBgTilePool", "Backgrounds/LightBackground", 50), ("darkBgTilePool", "Backgrounds/DarkBackground", 50),
+    ("horizontalUniversalRocketPool", "Pieces/HorizontalRocket", 2),
+    ("verticalUniversalRocketPool", "Pieces/VerticalRocket", 2), ("universalBombPool", "Pieces/UniversalBomb", 2),
+    ("airplanePool", "Pieces/Airplane", 2), ("cookiePool", "Pieces/Cookie", 2),
+]
+FX_POOLS = [("spawnParticles", "Spawn"), ("swapParticles", "Swap")] + [
+    (c[0].lower() + c[1:] + "CandyExplosion", c + "CandyExplosion") for c in COLOURS] + [
+    ("horizontalUniversalRocketExplosion", "HorizontalRocketExplosion"),
+    ("verticalUniversalRocketExplosion", "VerticalRocketExplosion"),
+    ("universalBombExplosion", "UniversalBombExplosion"),
+    ("twoUniversalBombExplosionPool", "TwoUniversalBombExplosion"),
+    ("rocketBombLightningStrikePool", "RocketBombLightningStrike"),
+    ("rocketFirecrackerExplosionPool", "RocketFirecrackerExplosion"), ("colorBombExplosion", "ColorBombExplosion"),
+    ("rainbowTrailPool", "RainbowTrail"), ("electricTrailPool", "ElectricTrail"),
+    ("rainbowSpawnPool", "RainbowSpawn"), ("electricSpawnPool", "ElectricSpawn"),
+    ("honeyExplosion", "HoneyExplosion"), ("iceExplosion", "IceExplosion"), ("syrupExplosion", "SyrupExplosion"),
+    ("jellyExplosion", "JellyExplosion"), ("cookieExplosion", "CookieExplosion"),
+    ("marshmallowExplosion", "MarshmallowExplosion"), ("chocolateExplosion", "ChocolateExplosion"),
+    ("collectableExplosion", "CollectableExplosion"), ("complimentTextPool", "ComplimentText"),
+    ("lensDistortionPool", "LensDistortion"),
+]
+
+
+def holder(name, kind, pools, base):
+    """A pool holder object with one child pool per field, the fields referring to them."""
+    path = "Level/Pools/" + name
+    component = {"type": NS + kind}
+    children = []
+    for field, template, size in pools:
+        component[field] = {"ref": path + "/" + field}
+        children.append({"name": field, "components": [
+            {"type": "Cobbleton.Core.ObjectPool", "prefab": {"template": "templates/Match3/" + base + template},
+             "initialSize": size}]})
+    return {"name": name, "components": [component], "children": children}
+
+
+def text(name, value, size, y):
+    return {"name": name, "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 1, "y": 1},
+         "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 0, "y": size + 20}, "anchoredPosition": {"x": 0, "y": y}},
+        {"type": "Engine.UI.Text", "text": value, "fontSize": size, "alignment": 4,
+         "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}
+
+
+def scene():
+    combo_pools = [(name[0].lower() + name[1:], name, 1) for name in COMBOS]
+    level = {
+        "name": "Level",
+        "children": [
+            {"name": "GameScene", "components": [{"type": "Cobbleton.Game.Scenes.GameScene",
+                                                  "gameBoard": {"ref": "Level/GameBoard"},
+                                                  "gameUi": {"ref": "Level/Canvas"},
+                                                  "fxPool": {"ref": "Level/Pools/FxPool"}}]},
+            {"name": "Loader", "components": [{"type": NS + "Loader",
+                                               "gameManager": {"template": "templates/Match3/Match3Managers"}}]},
+            {"name": "VFXTimingManager", "components": [{"type": NS + "VFXTimingManager",
+                                                         "explodePropagationDelay": [0.1, 0.08, 0.06]}]},
+            {"name": "TutorialManager", "components": [{"type": "Cobbleton.Game.Tutorial.TutorialManager"}]},
+            {"name": "TutorialMask", "components": [{"type": "TutorialMask"}]},
+            {"name": "BoardCenter", "position": {"x": 0, "y": -0.5, "z": 0}},
+            {"name": "GameBoard", "components": [{
+                "type": NS + "GameBoard",
+                "gameScene": {"ref": "Level/GameScene"},
+                "gameUi": {"ref": "Level/Canvas"},
+                "gameBoardBorder": {"ref": "Level/GameBoardBorder"},
+                "boosterBar": {"ref": "Level/Canvas/BoosterBar"},
+                "comboPool": {"ref": "Level/Pools/ComboPool"},
+                "tilePool": {"ref": "Level/Pools/TilePool"},
+                "fxPool": {"ref": "Level/Pools/FxPool"},
+                "dooberPool": {"ref": "Level/Pools/DooberPool"},
+                "boardCenter": {"ref": "Level/BoardCenter"},
+                "gameSounds": ["TileSwap", "TileSwapFail", "TileFall"]}]},
+            {"name": "GameBoardBorder", "components": [{"type": NS + "GameBoardBorder",
+                                                        "borderPrefab": {"template": "templates/Match3/BorderPiece"},
+                                                        "spriteAtlas": "resources/Atlases/Match3.json"}]},
+            {"name": "Pools", "children": [
+                holder("TilePool", "TilePool", TILE_POOLS, ""),
+                holder("FxPool", "FxPool", [(f, t, 3) for f, t in FX_POOLS], "Effects/"),
+                holder("ComboPool", "ComboPool", combo_pools, "Combos/"),
+                holder("DooberPool", "DooberPool", [("genericDooberPool", "Doober", 5)], ""),
+            ]},
+            {"name": "Canvas", "components": [
+                {"type": "Engine.UI.Canvas", "sortingOrder": 10},
+                {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
+                 "matchWidthOrHeight": 0.5},
+                {"type": "Cobbleton.Game.UI.AdjustCanvasToResolution"},
+                {"type": NS + "GameUi", "limitTitleText": {"ref": "Level/Canvas/LimitTitle"},
+                 "limitText": {"ref": "Level/Canvas/Limit"}}],
+             "children": [text("LimitTitle", "MOVES", 60, -120), text("Limit", "0", 90, -200),
+                          {"name": "BoosterBar", "components": [{"type": "Cobbleton.Game.UI.BoosterBar"}]}]},
+        ],
+    }
+    camera = {"name": "Main Camera", "components": [
+        {"type": "Engine.Render.Camera", "orthographicSize": 5,
+         "backgroundColor": {"r": 0.18, "g": 0.12, "b": 0.3, "a": 1}}]}
+    full = os.path.join(CONTENT, "scenes", "GameScene.json")
+    with open(full, "w") as f:
+        json.dump({"objects": [camera, level]}, f, indent=2)
+        f.write("\n")
+    write("Match3/Match3Managers", {"name": "Match3Managers", "components": [{"type": NS + "PuzzleMatchManager"}]})
+
+
 def main():
     pieces()
     obstacles()
@@ -127,6 +237,7 @@ def main():
     effects()
     combos()
     singles()
+    scene()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,163 @@
+// The level board: the grid of pieces, cell backgrounds and obstacles read
+// from a level file, the cell queries every other board rule uses, the set-up
+// of a level with its pools, positions, border and camera, and the level's
+// limit of moves or seconds. Input, gravity, matching and goals are rules of
+// their own that work on this grid.
+//
+// Cells are (x, y): x the column from 0 at the left, y the row from 0 at the
+// top; every per-cell list has width x height entries at x + y x width.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/tasks/Coroutine.h"
+#include "match3/board/GameState.h"
+#include "match3/board/Obstacle.h"
+#include "match3/levels/GameConfiguration.h"
+#include "match3/levels/Level.h"
+
+namespace Cobbleton::Game::Scenes {
+class GameScene;
+}
+namespace Cobbleton::Game::UI {
+class BoosterBar;
+}
+namespace Cobbleton::Core {
+class ObjectPool;
+}
+
+namespace Cobbleton::Game::Common {
+
+class ComboPool;
+class DooberPool;
+class FxPool;
+class GameBoardBorder;
+class GameUi;
+class Tile;
+class TilePool;
+
+class GameBoard : public engine::Component {
+public:
+    struct Swap {
+        engine::SceneObject* tileA = nullptr;
+        engine::SceneObject* tileB = nullptr;
+    };
+    enum class SwapDirection : int { Horizontal = 0, Vertical };
+
+    // NOTE: the grid holds plain pointers to pooled objects. Pools and their
+    // instances live exactly as long as the level scene, like the board.
+    using TileObject = engine::SceneObject*;
+
+    std::vector<Tile*> collectablesToMeetGoal;
+    std::vector<TileObject> suggestedMatch;
+    bool isRegeneratingLevel = false;
+    int dy[4] = {-1, 0, 1, 0};
+    int dx[4] = {0, -1, 0, 1};
+    int northIdx = 0;
+    int westIdx = 1;
+    int southIdx = 2;
+    int eastIdx = 3;
+    engine::Ref<Scenes::GameScene> gameScene;
+    engine::Ref<GameUi> gameUi;
+    engine::Ref<GameBoardBorder> gameBoardBorder;
+    engine::Ref<UI::BoosterBar> boosterBar;
+    engine::Ref<ComboPool> comboPool;
+    engine::Ref<TilePool> tilePool;
+    engine::Ref<FxPool> fxPool;
+    engine::Ref<DooberPool> dooberPool;
+    engine::Ref<engine::SceneObject> boardCenter;
+    std::vector<std::string> gameSounds;  // clip names
+    int loadedLevel = 0;
+    std::unique_ptr<Level> level;
+    std::unique_ptr<GameState> gameState;
+    int currentLimit = 0;
+    std::vector<TileObject> tiles;
+    std::vector<TileObject> backgroundTiles;
+    std::vector<std::unique_ptr<Obstacle>> obstacles;
+    std::vector<engine::Vector3> tilePositions;
+    bool drag = false;
+    TileObject selectedTile = nullptr;
+    std::vector<Swap> possibleSwaps;
+    float tileW = 0;
+    float tileH = 0;
+    TileObject lastMouseButtonUpTile = nullptr;
+    float timeOfLastMouseButtonUpTile = -1;
+    TileObject lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    TileObject lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    bool madeMove = false;
+    std::unique_ptr<GameConfiguration> gameConfig;
+    engine::CoroutineHandle awardCoroutine;
+    engine::CoroutineHandle suggestedMatchCoroutine;
+    engine::CoroutineHandle countdownCoroutine;
+    engine::CoroutineHandle applyGravityCoroutine;
+    bool inputLocked = false;
+    std::unordered_set<TileObject> tilesProcessingExplosionCoroutine;
+    std::unordered_set<TileObject> tilesProcessingMerge;
+    std::vector<CollectableType> eligibleCollectables;
+    bool explodedChocolate = false;
+    static constexpr float horizontalSpacing = 0;
+    static constexpr float verticalSpacing = 0;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    int consecutiveCascades = 0;
+    std::vector<int> specialCandyAwardProbabilityEndpoints = {35, 70, 90, 100};
+
+    // The camera shows this many cell widths whatever the level's width.
+    static constexpr float VisibleCellWidths = 10;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Called by the level scene in this order when it starts.
+    void LoadLevelData();
+    void InitializeObjectPools();
+    void SetupLevel();
+    void StartGame();
+    void EndGame();
+    void Continue();
+
+    // Cells.
+    TileObject GetTile(int x, int y) const;
+    void SetTile(TileObject tile, int x, int y);
+    int GetTileIndex(int x, int y) const { return x + y * (level ? level->width : 0); }
+    bool IsValidTileCoordinates(int x, int y) const;
+    bool IsEmptyBlock(TileObject object) const;
+    TileObject CreateEmptyBlock(int x, int y);
+    void PositionTileAndSetItemCount(TileObject tile, int x, int y, bool useSpawnEffect = false);
+    void ReturnTileToPool(TileObject tile);
+    TileObject CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    TileObject CreateTile(int x, int y, bool runtime);
+    CandyColor GetRandomCandyColorBasedOnWeights(const std::vector<CandyColor>& eligibleColors) const;
+    int GetBottommostYCoordinateForColumn(int x) const;
+    bool AreCoordinatesAtBoardBottom(int x, int y) const;
+
+    // The limit.
+    void PerformMove();
+    void UpdateLimitText();
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+
+private:
+    bool currentlyAwarding = false;
+
+    engine::Coroutine Countdown();
+    void StopHint();
+    void StartCountdown();
+    // Takes an object from `pool` and makes it the piece of (x, y); null without a pool.
+    TileObject TakePiece(Core::ObjectPool* pool, int x, int y, int itemCount);
+    void PlaceObstacles();
+    void FitCamera();
+};
+
+}  // namespace Cobbleton::Game::Common

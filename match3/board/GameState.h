@@ -1,0 +1,47 @@
+// The progress of one attempt at a level: what was collected, per kind. Reset
+// at every set-up; pieces and obstacles report to it, goals and the HUD read it.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/core/OrderedMap.h"
+#include "match3/levels/LevelEnums.h"
+
+namespace Cobbleton::Game::Common {
+
+class GameState {
+public:
+    int score = 0;
+    engine::OrderedMap<CandyColor, int> collectedCandies;
+    engine::OrderedMap<ObstacleType, int> collectedObstacles;
+    engine::OrderedMap<SpecialBlockType, int> collectedSpecialBlocks;
+    engine::OrderedMap<CollectableType, int> collectedCollectables;
+    int collectedCookies = 0;
+    int collectedCherryApples = 0;
+    bool destroyedAllChocolates = false;
+    std::set<std::string> completedTutorials;
+
+    GameState() { Reset(); }
+
+    // Every map holds every value of its enumeration at 0, so counting never meets a missing key.
+    void Reset() {
+        score = 0;
+        ZeroAll(collectedCandies);
+        ZeroAll(collectedObstacles);
+        ZeroAll(collectedSpecialBlocks);
+        ZeroAll(collectedCollectables);
+        collectedCookies = 0;
+        collectedCherryApples = 0;
+        destroyedAllChocolates = false;
+    }
+
+private:
+    template <class E>
+    static void ZeroAll(engine::OrderedMap<E, int>& counts) {
+        counts.clear();
+        for (std::size_t i = 0; i < EnumCount<E>(); ++i) counts[static_cast<E>(i)] = 0;
+    }
+};
+
+}  // namespace Cobbleton::Game::Common

@@ -1,0 +1,46 @@
+#include "match3/currency/PuzzleMatchManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/types/TypeRegistry.h"
+#include "match3/levels/FileUtils.h"
+
+namespace Cobbleton::Game::Common {
+
+namespace {
+engine::Ref<PuzzleMatchManager> current;
+}
+
+PuzzleMatchManager* PuzzleMatchManager::instance() { return current.Get(); }
+
+void PuzzleMatchManager::Awake() {
+    if (current && current.Get() != this) {
+        engine::Destroy(&GetObject());
+        return;
+    }
+    current = this;
+    if (!GetObject().Parent()) GetObject().KeepAcrossSceneLoads();
+    try {
+        gameConfig = Core::FileUtils::LoadJsonFile<GameConfiguration>(Core::PuzzleJsonReader(), "game_configuration");
+    } catch (const Core::JsonFileError& error) {
+        engine::Log::Error("Cannot read the puzzle configuration: {0}", error.what());
+    }
+}
+
+void PuzzleMatchManager::OnDestroy() {
+    if (current.Get() == this) current = nullptr;
+}
+
+void Loader::Awake() {
+    if (PuzzleMatchManager::instance()) return;
+    const engine::Template* source = gameManager.Load();
+    if (!source) return;
+    engine::Instantiate(*source);
+}
+
+ENGINE_REGISTER_TYPES {
+    engine::RegisterComponent<PuzzleMatchManager>("Cobbleton.Game.Common.PuzzleMatchManager")
+        .Field("lastSelectedLevel", &PuzzleMatchManager::lastSelectedLevel);
+    engine::RegisterComponent<Loader>("Cobbleton.Game.Common.Loader").Field("gameManager", &Loader::gameManager);
+}
+
+}  // namespace Cobbleton::Game::Common

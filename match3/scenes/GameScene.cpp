@@ -1,0 +1,45 @@
+#include "match3/scenes/GameScene.h"
+
+#include "engine/types/TypeRegistry.h"
+#include "match3/board/GameBoard.h"
+#include "match3/pools/FxPool.h"
+#include "match3/ui/GameUi.h"
+
+namespace Cobbleton::Game::Scenes {
+
+void GameScene::Start() {
+    Common::GameBoard* board = gameBoard.Get();
+    if (!board) return;
+    board->LoadLevelData();
+    board->InitializeObjectPools();
+    board->SetupLevel();
+    level = board->level.get();
+    if (level) StartGame();
+}
+
+void GameScene::StartGame() {
+    gameStarted = true;
+    if (gameBoard) gameBoard->StartGame();
+}
+
+void GameScene::EndGame() {
+    gameFinished = true;
+    if (gameBoard) gameBoard->EndGame();
+}
+
+void GameScene::Continue() {
+    gameFinished = false;
+    if (gameBoard) gameBoard->Continue();
+}
+
+int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }
+int GameScene::GetLoadedLevel() const { return gameBoard ? gameBoard->loadedLevel : 0; }
+
+ENGINE_REGISTER_TYPES {
+    engine::RegisterComponent<GameScene>("Cobbleton.Game.Scenes.GameScene")
+        .Field("gameBoard", &GameScene::gameBoard)
+        .Field("gameUi", &GameScene::gameUi)
+        .Field("fxPool", &GameScene::fxPool);
+}
+
+}  // namespace Cobbleton::Game::Scenes

@@ -1,0 +1,104 @@
+// Opens the shipped level scene on one level, the way the meta game does (the
+// puzzle manager knows the level, then "GameScene" loads), and builds small
+// boards from text, one character a cell:
+//   c random candy   b g o p r y fixed candy   # hole   _ plain cell
+//   e empty cell     U unbreakable   M marshmallow   C chocolate   h cherry
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Match3TestSupport.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "halvorn_test/Fixtures.h"
+#include "match3/board/GameBoard.h"
+#include "match3/currency/PuzzleMatchManager.h"
+#include "match3/levels/PuzzleJsonReader.h"
+
+namespace match3_test {
+
+class LevelSceneTest : public GameContentTest {
+protected:
+    Cobbleton::Game::Common::GameBoard* OpenLevel(int level) {
+        const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
+        EXPECT_NE(managers, nullptr);
+        auto* manager = engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>();
+        manager->lastSelectedLevel = level;
+        std::string error;
+        EXPECT_NE(engine::SceneLoader::LoadScene("GameScene", &error), nullptr) << error;
+        halvorn_test::RunFrames(1);  // the scene's first frame loads and sets up the level
+        auto* object = engine::SceneManager::FindObject("GameBoard");
+        return object ? object->GetComponent<Cobbleton::Game::Common::GameBoard>() : nullptr;
+    }
+
+    static std::string LevelJson(
+        const std::vector<std::string>& rows, int id = 100,
+        const std::string& extra = R"("availableColorWeights": {"Blue": 1, "Green": 1, "Red": 1, "Yellow": 1})") {
+        const std::string ns = "Cobbleton.Game.Common.";
+        auto candy = [&](const char* type) {
+            return R"({"$type": ")" + ns + R"(CandyTile", "type": ")" + type + R"("})";
+        };
+        std::string tiles;
+        for (const auto& row : rows) {
+            for (char c : row) {
+                if (!tiles.empty()) tiles += ",";
+                switch (c) {
+                    case 'c':
+                        tiles += candy("RandomCandy");
+                        break;
+                    case 'b':
+                        tiles += candy("BlueCandy");
+                        break;
+                    case 'g':
+                        tiles += candy("GreenCandy");
+                        break;
+                    case 'o':
+                        tiles += candy("OrangeCandy");
+                        break;
+                    case 'p':
+                        tiles += candy("PurpleCandy");
+                        break;
+                    case 'r':
+                        tiles += candy("RedCandy");
+                        break;
+                    case 'y':
+                        tiles += candy("YellowCandy");
+                        break;
+                    case '#':
+                        tiles += R"({"$type": ")" + ns + R"(HoleTile"})";
+                        break;
+                    case 'e':
+                        tiles += R"({"$type": ")" + ns + R"(EmptyBlockTile"})";
+                        break;
+                    case 'U':
+                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Unbreakable"})";
+                        break;
+                    case 'M':
+                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Marshmallow"})";
+                        break;
+                    case 'C':
+                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Chocolate"})";
+                        break;
+                    case 'h':
+                        tiles += R"({"$type": ")" + ns + R"(CollectableTile", "type": "Cherry"})";
+                        break;
+                    default:
+                        tiles += "{}";
+                        break;
+                }
+            }
+        }
+        return "{\"id\": " + std::to_string(id) + ", \"width\": " + std::to_string(rows.front().size()) +
+               ", \"height\": " + std::to_string(rows.size()) + ", \"tiles\": [" + tiles + "], " + extra + "}";
+    }
+
+    // Puts a level read from `json` on an open scene's board and sets it up.
+    static void SetUpBoard(Cobbleton::Game::Common::GameBoard& board, const std::string& json) {
+        board.level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(json, "fixture");
+        board.InitializeObjectPools();
+        board.SetupLevel();
+    }
+};
+
+}  // namespace match3_test
