@@ -1,0 +1,72 @@
+// Levels/2 (holes, an unbreakable pair, the corner-touching cells, a cherry)
+// drawn headless from a fixed seed and compared with its stored picture.
+// Set HALVORN_UPDATE_REFERENCE=1 to write the reference anew after a
+// deliberate change of the art or the layout.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../LevelSceneFixture.h"
+#include "engine/random/Random.h"
+#include "engine/render/Display.h"
+
+namespace {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<Uint8> rgba;
+};
+
+Pixels Read(const std::filesystem::path& file) {
+    Pixels out;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return out;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    out.width = surface->w;
+    out.height = surface->h;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        out.rgba.insert(out.rgba.end(), row, row + surface->w * 4);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+class LevelScreenshot : public match3_test::LevelSceneTest {};
+
+}  // namespace
+
+TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
+    auto display = engine::render::Display::Open(engine::render::DisplayMode::Headless);
+    ASSERT_NE(display, nullptr);
+    engine::Random::SeedForTests(2);
+    ASSERT_NE(OpenLevel(2), nullptr);
+    halvorn_test::RunFrames(2);
+    const auto shot = std::filesystem::temp_directory_path() / "halvorn_level2_shot.png";
+    ASSERT_TRUE(display->SaveScreenshot(shot.string()));
+
+    const auto reference = std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/match3/data/reference/level2.png";
+    if (std::getenv("HALVORN_UPDATE_REFERENCE")) {
+        std::filesystem::create_directories(reference.parent_path());
+        std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    const Pixels actual = Read(shot), expected = Read(reference);
+    ASSERT_GT(expected.width, 0) << "no reference picture at " << reference;
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    // Same layout and colours; a few pixels may differ where text is smoothed.
+    std::size_t far = 0;
+    double total = 0;
+    for (std::size_t i = 0; i < actual.rgba.size(); ++i) {
+        const int d = std::abs(static_cast<int>(actual.rgba[i]) - static_cast<int>(expected.rgba[i]));
+        total += d;
+        far += d > 48;
+    }
+    EXPECT_LT(total / actual.rgba.size(), 2.0);
+    EXPECT_LT(static_cast<double>(far) / actual.rgba.size(), 0.01);
+    std::filesystem::remove(shot);
+}
