@@ -1,0 +1,102 @@
+// Setting a level up on the level scene's board: Levels/1 from its file (read,
+// then set up) beside a bare parse of the same text, and the set-up alone of a
+// 10 x 10 board as a share of one frame at 30 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "bench/RatioReporter.h"
+#include "engine/assets/Resources.h"
+#include "engine/io/Files.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Template.h"
+#include "match3/board/GameBoard.h"
+#include "match3/currency/PuzzleMatchManager.h"
+#include "match3/levels/PuzzleJsonReader.h"
+
+namespace {
+
+using Cobbleton::Game::Common::GameBoard;
+
+constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
+
+GameBoard* OpenLevelOne() {
+    static GameBoard* board = [] {
+        engine::Files::SetContentPath(std::filesystem::path(HALVORN_SOURCE_DIR) / "content");
+        const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
+        if (!managers) return static_cast<GameBoard*>(nullptr);
+        engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>()->lastSelectedLevel =
+            1;
+        if (!engine::SceneLoader::LoadScene("GameScene")) return static_cast<GameBoard*>(nullptr);
+        engine::Application::Get().RunFrame();
+        auto* object = engine::SceneManager::FindObject("GameBoard");
+        return object ? object->GetComponent<GameBoard>() : nullptr;
+    }();
+    return board;
+}
+
+void BM_SetUpLevelOneFromItsFile(benchmark::State& state) {
+    GameBoard* board = OpenLevelOne();
+    for (auto _ : state) {
+        board->LoadLevelData();
+        board->SetupLevel();
+    }
+    state.counters["set-ups/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SetUpLevelOneFromItsFile)->Unit(benchmark::kMillisecond);
+
+void BM_BareParseOfLevelOne(benchmark::State& state) {
+    OpenLevelOne();
+    const std::string text = engine::Resources::LoadText("Levels/1").value_or("");
+    for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(text));
+}
+BENCHMARK(BM_BareParseOfLevelOne)->Unit(benchmark::kMillisecond);
+
+void BM_SetUp10x10(benchmark::State& state) {
+    GameBoard* board = OpenLevelOne();
+    std::string tiles;
+    for (int i = 0; i < 100; ++i)
+        tiles += std::string(i ? "," : "") + R"({"$type": "Cobbleton.Game.Common.CandyTile", "type": "RandomCandy"})";
+    board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(
+        R"({"id": 10, "width": 10, "height": 10, "availableColorWeights": {"Blue": 1, "Green": 1, "Orange": 1,
+            "Purple": 1, "Red": 1, "Yellow": 1}, "tiles": [)" +
+            tiles + "]}",
+        "10x10");
+    board->InitializeObjectPools();
+    for (auto _ : state) board->SetupLevel();
+    state.counters["set-ups/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SetUp10x10)->Unit(benchmark::kMillisecond);
+
+// A "run" that takes exactly one frame's budget, so the reporter's ratio of
+// the 10 x 10 set-up to it is the share of a frame the set-up takes.
+void BM_OneFrameBudget(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(kFrameBudgetSeconds);
+}
+BENCHMARK(BM_OneFrameBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStandardErrorEnabled(false);
+    if (!OpenLevelOne()) {
+        std::cerr << "cannot open Levels/1 in the level scene under " << HALVORN_SOURCE_DIR << "/content\n";
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    halvorn_bench::RatioReporter reporter({
+        {"BM_SetUpLevelOneFromItsFile", "BM_BareParseOfLevelOne", "level 1 read and set up / bare parse of its text"},
+        {"BM_SetUp10x10", "BM_OneFrameBudget", "10 x 10 set-up / one frame (33 ms)"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    engine::Application::Get().Reset();
+    return 0;
+}
