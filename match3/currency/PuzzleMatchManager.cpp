@@ -2,22 +2,15 @@
 
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
+#include "match3/core/SceneInstance.h"
 #include "match3/levels/FileUtils.h"
 
 namespace Cobbleton::Game::Common {
 
-namespace {
-engine::Ref<PuzzleMatchManager> current;
-}
-
-PuzzleMatchManager* PuzzleMatchManager::instance() { return current.Get(); }
+PuzzleMatchManager* PuzzleMatchManager::instance() { return Core::SceneInstance<PuzzleMatchManager>::Get(); }
 
 void PuzzleMatchManager::Awake() {
-    if (current && current.Get() != this) {
-        engine::Destroy(&GetObject());
-        return;
-    }
-    current = this;
+    if (!Core::SceneInstance<PuzzleMatchManager>::Claim(this)) return;
     if (!GetObject().Parent()) GetObject().KeepAcrossSceneLoads();
     try {
         gameConfig = Core::FileUtils::LoadJsonFile<GameConfiguration>(Core::PuzzleJsonReader(), "game_configuration");
@@ -26,9 +19,7 @@ void PuzzleMatchManager::Awake() {
     }
 }
 
-void PuzzleMatchManager::OnDestroy() {
-    if (current.Get() == this) current = nullptr;
-}
+void PuzzleMatchManager::OnDestroy() { Core::SceneInstance<PuzzleMatchManager>::Release(this); }
 
 void Loader::Awake() {
     if (PuzzleMatchManager::instance()) return;

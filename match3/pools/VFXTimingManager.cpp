@@ -1,26 +1,17 @@
 #include "match3/pools/VFXTimingManager.h"
 
 #include "engine/types/TypeRegistry.h"
+#include "match3/core/SceneInstance.h"
 
 namespace Cobbleton::Game::Common {
 
-namespace {
-engine::Ref<VFXTimingManager> current;
-}
-
-VFXTimingManager* VFXTimingManager::instance() { return current.Get(); }
+VFXTimingManager* VFXTimingManager::instance() { return Core::SceneInstance<VFXTimingManager>::Get(); }
 
 void VFXTimingManager::Awake() {
-    if (current && current.Get() != this) {
-        engine::Destroy(&GetObject());
-        return;
-    }
-    current = this;
+    if (!Core::SceneInstance<VFXTimingManager>::Claim(this)) return;
 }
 
-void VFXTimingManager::OnDestroy() {
-    if (current.Get() == this) current = nullptr;
-}
+void VFXTimingManager::OnDestroy() { Core::SceneInstance<VFXTimingManager>::Release(this); }
 
 ENGINE_REGISTER_TYPES {
     using V = VFXTimingManager;

@@ -1,26 +1,17 @@
 #include "match3/sound/SoundManager.h"
 
 #include "engine/types/TypeRegistry.h"
+#include "match3/core/SceneInstance.h"
 
 namespace Cobbleton::Core {
 
-namespace {
-engine::Ref<SoundManager> current;
-}
-
-SoundManager* SoundManager::instance() { return current.Get(); }
+SoundManager* SoundManager::instance() { return Core::SceneInstance<SoundManager>::Get(); }
 
 void SoundManager::Awake() {
-    if (current && current.Get() != this) {
-        engine::Destroy(&GetObject());
-        return;
-    }
-    current = this;
+    if (!Core::SceneInstance<SoundManager>::Claim(this)) return;
 }
 
-void SoundManager::OnDestroy() {
-    if (current.Get() == this) current = nullptr;
-}
+void SoundManager::OnDestroy() { Core::SceneInstance<SoundManager>::Release(this); }
 
 void SoundManager::AddSounds(const std::vector<std::string>& clips) { nameToSound.insert(clips.begin(), clips.end()); }
 

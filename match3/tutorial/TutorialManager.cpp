@@ -1,35 +1,21 @@
 #include "match3/tutorial/TutorialManager.h"
 
 #include "engine/types/TypeRegistry.h"
-
-namespace {
-engine::Ref<Cobbleton::Game::Tutorial::TutorialManager> currentManager;
-engine::Ref<TutorialMask> currentMask;
-}  // namespace
+#include "match3/core/SceneInstance.h"
 
 namespace Cobbleton::Game::Tutorial {
 
-TutorialManager* TutorialManager::instance() { return currentManager.Get(); }
+TutorialManager* TutorialManager::instance() { return Core::SceneInstance<TutorialManager>::Get(); }
 
-void TutorialManager::Awake() {
-    if (currentManager && currentManager.Get() != this) {
-        engine::Destroy(&GetObject());
-        return;
-    }
-    currentManager = this;
-}
+void TutorialManager::Awake() { Core::SceneInstance<TutorialManager>::Claim(this); }
 
-void TutorialManager::OnDestroy() {
-    if (currentManager.Get() == this) currentManager = nullptr;
-}
+void TutorialManager::OnDestroy() { Core::SceneInstance<TutorialManager>::Release(this); }
 
 }  // namespace Cobbleton::Game::Tutorial
 
-TutorialMask* TutorialMask::instance() { return currentMask.Get(); }
-void TutorialMask::Awake() { currentMask = this; }
-void TutorialMask::OnDestroy() {
-    if (currentMask.Get() == this) currentMask = nullptr;
-}
+TutorialMask* TutorialMask::instance() { return Cobbleton::Core::SceneInstance<TutorialMask>::Get(); }
+void TutorialMask::Awake() { Cobbleton::Core::SceneInstance<TutorialMask>::Claim(this); }
+void TutorialMask::OnDestroy() { Cobbleton::Core::SceneInstance<TutorialMask>::Release(this); }
 
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<Cobbleton::Game::Tutorial::TutorialManager>("Cobbleton.Game.Tutorial.TutorialManager");
