@@ -12,9 +12,9 @@
 #include "engine/render/Display.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
+#include "frame/util/GitUtil.h"
 #include "match3/currency/PuzzleMatchManager.h"
 #include "match3/levels/FileUtils.h"
-#include "frame/util/GitUtil.h"
 
 namespace app {
 
