@@ -53,6 +53,7 @@ struct DrawCommand {
     Color color;          // tint and alpha; the clear colour for Clear
     float rotation = 0;   // degrees clockwise on screen, about the rectangle's centre
     bool flipX = false, flipY = false;
+    bool additive = false;  // added onto what is below (brightening) rather than blended over it
     // Drawn only inside `clip` (screen pixels) when set: the viewport of a scroll view.
     bool clipped = false;
     RectF clip;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/Material.h"
 
 namespace engine::render {
 
@@ -15,6 +16,7 @@ class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    Material material;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -27,5 +29,9 @@ public:
 
 // "Root/Child/Leaf": how draw commands name their object.
 std::string ObjectPath(const SceneObject& object);
+
+// The stand-in for a Ring material around a rectangle of `size` screen pixels
+// centred at `centre`, added to `out` when the program's float is above 0.
+void AppendRing(const Material& material, const std::string& source, Vector2 centre, Vector2 size, DrawList& out);
 
 }  // namespace engine::render

@@ -201,6 +201,7 @@ void SdlRenderer::Draw(const DrawList& frame) {
                 if (!texture) break;
                 SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
                 SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+                SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
                 const SDL_Rect src{c.region.x, c.region.y, c.region.w, c.region.h};
                 const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
                 const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);

@@ -45,7 +45,18 @@ void SpriteRenderer::AppendDraw(const Camera& camera, DrawList& out) const {
     const bool mirrorX = flipX != (world.scale.x < 0), mirrorY = flipY != (world.scale.y < 0);
     c.flipX = mirrorX;
     c.flipY = mirrorY;
+    const DrawCommand base = c;
     out.push_back(std::move(c));
+    if (material.program == MaterialProgram::Brighten) {
+        const float value = std::clamp(material.ProgramValue(), 0.0f, 1.0f);
+        if (value > 0) {
+            DrawCommand glow = base;
+            glow.additive = true;
+            glow.color = {value, value, value, color.a};
+            out.push_back(std::move(glow));
+        }
+    }
+    AppendRing(material, base.source, {screen.x, screen.y}, {sw, sh}, out);
 }
 
 ENGINE_REGISTER_TYPES {
