@@ -1,8 +1,13 @@
-// The frame loop's cost per component per frame, beside a plain loop of
-// virtual Update calls over the same components: the ratio is the engine's
-// overhead (snapshots, liveness and state checks, the other phases).
+// The frame loop's cost beside a plain loop of virtual Update calls over the
+// components that have an Update, in two scenes of 10,000 components: all of
+// them with an Update, and one in ten with one (the others have no per-frame
+// hooks). The ratios are the loop's overhead; the goal is at most 2 for both,
+// so a frame costs what its components' work costs, not what the scene holds.
 #include <benchmark/benchmark.h>
 
+#include <iostream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,36 +25,77 @@ public:
     void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
 
-std::vector<engine::Component*> MakeScene() {
+class Idle : public engine::Component {};
+
+// Every `every`-th object gets a Ticker, the others an Idle; returns the tickers.
+std::vector<engine::Component*> MakeScene(int every) {
     engine::Application::Get().Reset();
-    std::vector<engine::Component*> components;
-    components.reserve(kObjects);
-    for (int i = 0; i < kObjects; ++i)
-        components.push_back(engine::SceneObject::Create("Object")->AddComponent<Ticker>());
+    std::vector<engine::Component*> tickers;
+    for (int i = 0; i < kObjects; ++i) {
+        auto* object = engine::SceneObject::Create("Object");
+        if (i % every == 0)
+            tickers.push_back(object->AddComponent<Ticker>());
+        else
+            object->AddComponent<Idle>();
+    }
     engine::Application::Get().RunFrame();  // everything started
-    return components;
+    engine::Application::Get().RunFrame();  // and seen once in every phase
+    return tickers;
 }
 
-void BM_FrameLoop(benchmark::State& state) {
-    engine::Log::SetStandardErrorEnabled(false);
-    MakeScene();
+void Frames(benchmark::State& state, int every) {
+    MakeScene(every);
     for (auto _ : state) engine::Application::Get().RunFrame();
-    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Application::Get().Reset();
 }
-BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainVirtualCalls(benchmark::State& state) {
-    auto components = MakeScene();
+void PlainCalls(benchmark::State& state, int every) {
+    auto tickers = MakeScene(every);
     for (auto _ : state)
-        for (auto* c : components) c->Update();
-    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        for (auto* c : tickers) c->Update();
     engine::Application::Get().Reset();
 }
-BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAllUpdate(benchmark::State& state) { Frames(state, 1); }
+void BM_PlainAllUpdate(benchmark::State& state) { PlainCalls(state, 1); }
+void BM_FrameTenthUpdate(benchmark::State& state) { Frames(state, 10); }
+void BM_PlainTenthUpdate(benchmark::State& state) { PlainCalls(state, 10); }
+BENCHMARK(BM_FrameAllUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAllUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTenthUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTenthUpdate)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then the two ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("10,000 components all with Update", "BM_FrameAllUpdate", "BM_PlainAllUpdate");
+        Ratio("10,000 components, a tenth with Update", "BM_FrameTenthUpdate", "BM_PlainTenthUpdate");
+    }
+
+private:
+    void Ratio(const char* label, const std::string& frame, const std::string& plain) {
+        const auto f = _seconds.find(frame), p = _seconds.find(plain);
+        if (f == _seconds.end() || p == _seconds.end() || p->second <= 0) return;
+        std::cout << label << ": frame / plain Update calls = " << f->second / p->second << "x (goal: at most 2x)\n";
+    }
+    std::map<std::string, double> _seconds;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::Log::SetStandardErrorEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    engine::Application::Get().Reset();
+    return 0;
+}

@@ -9,6 +9,7 @@
 
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/PhaseLists.h"
 #include "engine/log/Log.h"
 #include "engine/loop/RepeatingCalls.h"
 #include "engine/tasks/Coroutine.h"
@@ -43,9 +44,14 @@ std::string DemangledName(const std::type_info& type) {
 Component::~Component() {
     // Normally already done by the destroy; this covers components freed with
     // a template or a detached tree that never reached a scene.
+    PhaseLists::Leave(*this);
     CoroutineScheduler::StopAllOf(this);
     RepeatingCalls::CancelAllOf(this);
 }
+
+void Component::Update() { PhaseLists::NoWork(*this, Phase::Update); }
+void Component::FixedUpdate() { PhaseLists::NoWork(*this, Phase::FixedUpdate); }
+void Component::LateUpdate() { PhaseLists::NoWork(*this, Phase::LateUpdate); }
 
 const TypeInfo* Component::Type() const { return TypeRegistry::Find(std::type_index(typeid(*this))); }
 

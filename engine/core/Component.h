@@ -53,12 +53,14 @@ public:
     void CancelAllInvokes();
 
     // Hooks. Public so the engine and tests can call them; game code never does.
+    // The three per-frame hooks tell the frame loop that a type has nothing to
+    // do in that phase, so an override never calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -82,6 +84,13 @@ private:
     bool _enableDelivered = false;
     // The frame during which the component was added; Start waits for a later one.
     long long _createdFrame = 0;
+    // Its places on the frame loop's lists (detail/PhaseLists.h).
+    struct Slots {
+        int phase[3] = {-1, -1, -1};
+        int start = -1;
+        std::uint8_t noWork = 0;  // phases its type has been seen to skip
+    };
+    Slots _slots;
 };
 
 }  // namespace engine

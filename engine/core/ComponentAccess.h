@@ -12,6 +12,8 @@ struct Component::Access {
     // OnEnable ran and OnDisable has not run since.
     static bool EnableDelivered(const Component& c) { return c._enableDelivered; }
     static long long CreatedFrame(const Component& c) { return c._createdFrame; }
+    using Slots = Component::Slots;
+    static Slots& SlotsOf(Component& c) { return c._slots; }
 
     // Calls a hook with the engine's exception isolation: an exception is
     // logged as "Exception in <Object (Type)>.<hook>: <what>" and swallowed.

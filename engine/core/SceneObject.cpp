@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObjectAccess.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/PhaseLists.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -307,6 +308,7 @@ Component* SceneObject::Access::AttachWithoutAwake(SceneObject& object, std::uni
     if (!component) return nullptr;
     component->_object = &object;
     component->_createdFrame = Lifecycle::CurrentFrame();
+    component->_slots.noWork = PhaseLists::KnownNoWork(*component);
     object._components.push_back(std::move(component));
     return object._components.back().get();
 }
@@ -344,17 +346,6 @@ void CollectBelow(SceneObject& o, Inactive inactive, std::vector<SceneObject*>& 
 
 void SceneObject::Access::CollectObjects(const Scene& scene, Inactive inactive, std::vector<SceneObject*>& out) {
     for (const auto& root : scene._roots) CollectBelow(*root, inactive, out);
-}
-
-void SceneObject::Access::CollectActiveComponents(const Scene& scene, std::vector<Component*>& out) {
-    // Walks the owned lists directly: this runs for every phase of every frame.
-    auto visit = [&out](auto& self, const SceneObject& o) -> void {
-        if (!o.IsAlive() || !o._activeSelf) return;
-        for (const auto& c : o._components)
-            if (c->IsAlive()) out.push_back(c.get());
-        for (const auto& child : o._children) self(self, *child);
-    };
-    for (const auto& root : scene._roots) visit(visit, *root);
 }
 
 void SceneObject::Access::FreePending() { Lifecycle::FreePending(); }

@@ -39,8 +39,6 @@ struct SceneObject::Access {
     // object (live ones only) when `inactive` is Include, otherwise only those
     // active in the hierarchy.
     static void CollectObjects(const Scene& scene, Inactive inactive, std::vector<SceneObject*>& out);
-    // Live components of active objects of `scene`, in tree order.
-    static void CollectActiveComponents(const Scene& scene, std::vector<Component*>& out);
 
     // Frees everything destroyed so far (the end of the frame).
     static void FreePending();

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/SceneObjectAccess.h"
+#include "engine/core/detail/PhaseLists.h"
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/Prefs.h"
 #include "engine/log/Log.h"
@@ -26,16 +27,6 @@ namespace {
 // not make the next one slower still.
 constexpr int kMaxFixedStepsPerFrame = 5;
 constexpr double kTimeSlack = 1e-9;
-
-using Hook = void (Component::*)();
-
-// Live components of active objects, every loaded scene in load order and the
-// kept scene last; a snapshot, so changes made by the callbacks wait.
-void CollectActive(std::vector<Component*>& out) {
-    out.clear();
-    for (auto* scene : SceneManager::LoadedScenes()) SceneObject::Access::CollectActiveComponents(*scene, out);
-    SceneObject::Access::CollectActiveComponents(SceneManager::KeptScene(), out);
-}
 
 // Every live component that has woken, active or not: pause and quit reach all.
 std::vector<Component*> CollectAwake() {
@@ -71,23 +62,12 @@ struct Application::Impl {
     bool paused = false;
     bool quitRequested = false;
     bool quitDelivered = false;
-    std::vector<Component*> snapshot;
 
     void RestartTime() {
         auto& f = detail::Frame();
         f = detail::FrameState{};
         f.clock = clock.get();
         f.clockStart = f.lastClock = clock->Seconds();
-    }
-
-    void RunOn(const std::vector<Component*>& components, const char* name, Hook hook) {
-        for (auto* c : components)
-            if (c->IsAlive() && Component::Access::Started(*c) && Component::Access::EnableDelivered(*c))
-                Component::Access::Call(*c, name, hook);
-    }
-
-    void StartPending(const std::vector<Component*>& components) {
-        for (auto* c : components) Component::Access::StartIfDue(*c);
     }
 
     void FixedSteps() {
@@ -100,11 +80,10 @@ struct Application::Impl {
                 f.fixedAccumulator = 0;
                 break;
             }
-            CollectActive(snapshot);
-            StartPending(snapshot);
+            PhaseLists::RunStarts();
             f.fixedTime += f.fixedDeltaTime;
             f.inFixedStep = true;
-            RunOn(snapshot, "FixedUpdate", &Component::FixedUpdate);
+            PhaseLists::Run(Phase::FixedUpdate);
             f.inFixedStep = false;
             f.fixedAccumulator -= f.fixedDeltaTime;
             ++steps;
@@ -157,9 +136,8 @@ void Application::RunFrame() {
     Raise("InputHook", InputHook);
     impl.FixedSteps();
 
-    CollectActive(impl.snapshot);
-    impl.StartPending(impl.snapshot);
-    impl.RunOn(impl.snapshot, "Update", &Component::Update);
+    PhaseLists::RunStarts();
+    PhaseLists::Run(Phase::Update);
     Tweens::Advance(f.deltaTime);
     audio::Audio::Advance();
 
@@ -168,9 +146,7 @@ void Application::RunFrame() {
     RepeatingCalls::Advance(impl.paused);
     TaskTimers::Advance(f.deltaTime);
 
-    CollectActive(impl.snapshot);
-    impl.RunOn(impl.snapshot, "LateUpdate", &Component::LateUpdate);
-    impl.snapshot.clear();
+    PhaseLists::Run(Phase::LateUpdate);
 
     Raise("DrawHook", DrawHook);
 
@@ -221,6 +197,7 @@ void Application::Reset() {
     // Writes of the last run land (and report) before its objects go.
     BackgroundWriter::Shared().Flush();
     SceneManager::Reset();
+    PhaseLists::Reset();
     CoroutineScheduler::Reset();
     RepeatingCalls::Reset();
     TaskTimers::Reset();

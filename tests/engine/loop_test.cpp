@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/SceneObjectAccess.h"
+#include "engine/core/detail/PhaseLists.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
@@ -183,6 +184,88 @@ TEST(FrameLoop, FixedStepsPerFrameAreCapped) {
     manual->Advance(0.02);
     RunFrames(1);
     EXPECT_EQ(fixedSteps, 6);  // the dropped backlog does not come back
+}
+
+// Switches another component on or off from inside a phase.
+class Switcher : public engine::Component {
+public:
+    std::function<void()> onLateUpdate;
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override {
+        if (onLateUpdate) onLateUpdate();
+    }
+};
+
+TEST(FrameLoop, ChangesMadeDuringAPhaseTakeEffectAfterIt) {
+    auto journal = std::make_shared<Journal>();
+    auto* switcher = SceneObject::Create("Switcher")->AddComponent<Switcher>();
+    auto* later = SceneObject::Create("Later")->AddComponent<RecordingComponent>(journal, "later");
+    auto* off = SceneObject::Create("Off")->AddComponent<RecordingComponent>(journal, "off");
+    Time::SetFixedDeltaTime(1.0 / 30);  // one fixed step in every frame after the first
+    RunFrames(2);
+    off->SetEnabled(false);
+    journal->clear();
+
+    // Switched off ahead of its turn in Update: no Update; switched on
+    // during Update: no Update this frame either, but LateUpdate.
+    switcher->onUpdate = [&] {
+        later->SetEnabled(false);
+        off->SetEnabled(true);
+        later->SetEnabled(true);  // back on, behind the others
+        switcher->onUpdate = nullptr;
+    };
+    RunFrames(1);
+    EXPECT_EQ(*journal, (Journal{"later.FixedUpdate", "later.OnDisable", "off.OnEnable", "later.OnEnable",
+                                 "off.LateUpdate", "later.LateUpdate"}));
+    journal->clear();
+    // The next frame runs everyone, in the order they (re)joined.
+    RunFrames(1);
+    EXPECT_EQ(*journal, (Journal{"off.FixedUpdate", "later.FixedUpdate", "off.Update", "later.Update", "off.LateUpdate",
+                                 "later.LateUpdate"}));
+    journal->clear();
+    // Destroyed in LateUpdate before its turn: nothing more, and freed safely.
+    switcher->onLateUpdate = [&] {
+        engine::Destroy(&later->GetObject());
+        switcher->onLateUpdate = nullptr;
+    };
+    RunFrames(2);
+    EXPECT_EQ(*journal, (Journal{"off.FixedUpdate", "later.FixedUpdate", "off.Update", "later.Update",
+                                 "later.OnDisable", "later.OnDestroy", "off.LateUpdate",  //
+                                 "off.FixedUpdate", "off.Update", "off.LateUpdate"}));
+}
+
+class Idle : public engine::Component {};
+class OnlyLate : public engine::Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+TEST(FrameLoop, OnlyComponentsWithWorkInAPhaseStayOnItsList) {
+    using engine::Phase;
+    using engine::PhaseLists;
+    for (int i = 0; i < 50; ++i) SceneObject::Create("Idle")->AddComponent<Idle>();
+    auto* late = SceneObject::Create("Late")->AddComponent<OnlyLate>();
+    RunFrames(3);
+    EXPECT_EQ(PhaseLists::Size(Phase::Update), 0u);
+    EXPECT_EQ(PhaseLists::Size(Phase::FixedUpdate), 0u);
+    EXPECT_EQ(PhaseLists::Size(Phase::LateUpdate), 1u);
+    EXPECT_EQ(late->late, 3);
+    // A new instance of a known type never joins the phases it skips.
+    auto* another = SceneObject::Create("Late2")->AddComponent<OnlyLate>();
+    RunFrames(1);
+    EXPECT_EQ(PhaseLists::Size(Phase::LateUpdate), 2u);
+    EXPECT_EQ(PhaseLists::Size(Phase::Update), 0u);
+    another->GetObject().SetActive(false);
+    late->SetEnabled(false);
+    EXPECT_EQ(PhaseLists::Size(Phase::LateUpdate), 0u);
+    another->GetObject().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(another->late, 2);
+    EXPECT_EQ(late->late, 4);  // switched off for the last frame
 }
 
 TEST(FrameLoop, ResetStartsOver) {

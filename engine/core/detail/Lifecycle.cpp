@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/SceneObjectAccess.h"
+#include "engine/core/detail/PhaseLists.h"
 #include "engine/loop/RepeatingCalls.h"
 #include "engine/loop/detail/FrameState.h"
 #include "engine/tasks/Coroutine.h"
@@ -42,11 +43,14 @@ void Lifecycle::DeliverEnable(Component& c) {
     if (c._enableDelivered) return;
     c._enableDelivered = true;
     Component::Access::Call(c, "OnEnable", &Component::OnEnable);
+    // After the callback, which may have switched it off again.
+    PhaseLists::Join(c);
 }
 
 void Lifecycle::DeliverDisable(Component& c) {
     if (!c._enableDelivered) return;
     c._enableDelivered = false;
+    PhaseLists::Leave(c);
     Component::Access::Call(c, "OnDisable", &Component::OnDisable);
 }
 
@@ -89,6 +93,7 @@ void Lifecycle::TearDown(SceneObject& root) {
         for (const auto& c : o->_components) {
             if (!c->IsAlive()) continue;
             ObjectLife::Kill(*c);
+            PhaseLists::Leave(*c);
             components.push_back(c.get());
         }
     }
@@ -103,6 +108,7 @@ void Lifecycle::TearDown(SceneObject& root) {
 
 void Lifecycle::TearDown(Component& c) {
     ObjectLife::Kill(c);
+    PhaseLists::Leave(c);
     CoroutineScheduler::StopAllOf(&c);
     RepeatingCalls::CancelAllOf(&c);
     DeliverDisable(c);
