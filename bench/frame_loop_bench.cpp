@@ -5,11 +5,9 @@
 // so a frame costs what its components' work costs, not what the scene holds.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
@@ -65,35 +63,17 @@ BENCHMARK(BM_PlainAllUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTenthUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainTenthUpdate)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the two ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("10,000 components all with Update", "BM_FrameAllUpdate", "BM_PlainAllUpdate");
-        Ratio("10,000 components, a tenth with Update", "BM_FrameTenthUpdate", "BM_PlainTenthUpdate");
-    }
-
-private:
-    void Ratio(const char* label, const std::string& frame, const std::string& plain) {
-        const auto f = _seconds.find(frame), p = _seconds.find(plain);
-        if (f == _seconds.end() || p == _seconds.end() || p->second <= 0) return;
-        std::cout << label << ": frame / plain Update calls = " << f->second / p->second << "x (goal: at most 2x)\n";
-    }
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter({
+        {"BM_FrameAllUpdate", "BM_PlainAllUpdate",
+         "10,000 components all with Update, frame / plain Update calls (goal: at most 2)"},
+        {"BM_FrameTenthUpdate", "BM_PlainTenthUpdate",
+         "10,000 components, a tenth with Update, frame / plain Update calls (goal: at most 2)"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     engine::Application::Get().Reset();
