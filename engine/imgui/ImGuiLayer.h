@@ -1,23 +1,28 @@
-// Dear ImGui for the developer overlays, wired into the frame: it sees every
-// platform event first (the game gets what it does not capture), and each
-// frame it begins after the scene is drawn, lets the overlays draw (the
-// Overlays event) and renders on top. Headless runs have no platform
-// backend: the display size and time step are set by hand.
+// Dear ImGui for the developer overlays, bound to the engine by us: it sees
+// every platform event first (the game gets what it does not capture), and
+// each frame it begins after the scene is drawn, lets the overlays draw (the
+// Overlays event) and draws its triangle lists with the renderer's own
+// triangle call, on top. Headless runs feed it no events.
 #pragma once
 
 #include "engine/events/Event.h"
 
-struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
 struct ImGuiContext;
+struct ImDrawData;
+struct SDL_Texture;
+
+namespace engine::render {
+class SdlRenderer;
+}
 
 namespace engine::imgui {
 
 class ImGuiLayer {
 public:
-    // `window` may be null (headless).
-    ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer);
+    // `window` may be null (headless). The renderer outlives the layer.
+    ImGuiLayer(SDL_Window* window, render::SdlRenderer& renderer);
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -34,8 +39,15 @@ public:
     static Event<>& Overlays();
 
 private:
+    static constexpr int kMouseButtons = 3;
+    void Render(const ImDrawData& data);
+
     SDL_Window* _window;
+    render::SdlRenderer& _renderer;
     ImGuiContext* _context = nullptr;
+    SDL_Texture* _fontTexture = nullptr;
+    bool _pressedThisFrame[kMouseButtons] = {};
+    bool _held[kMouseButtons] = {};
 };
 
 }  // namespace engine::imgui

@@ -113,7 +113,7 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode) {
     if (!display->_renderer) return nullptr;
     display->_vsync = vsync ? 1 : 0;
     display->UpdateScreenSize();
-    display->_imgui = std::make_unique<imgui::ImGuiLayer>(display->_window, display->_renderer->Raw());
+    display->_imgui = std::make_unique<imgui::ImGuiLayer>(display->_window, *display->_renderer);
     Display* raw = display.get();
     display->_input = std::make_unique<input::FrameInput>([raw] { raw->Pump(); });
     display->_drawToken = Application::Get().DrawHook.Add([raw] { raw->Draw(); });

@@ -74,6 +74,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [path, texture] : _textures)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+    for (SDL_Texture* texture : _madeTextures) SDL_DestroyTexture(texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
     SDL_DestroyRenderer(_renderer);
     if (_target) SDL_FreeSurface(_target);
@@ -164,16 +165,47 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawMesh(const DrawCommand& c) {
-    SDL_Texture* texture = c.texture.empty() ? nullptr : TextureFor(c.texture);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(c.vertices.size());
-    for (const auto& v : c.vertices)
-        vertices.push_back({{v.position.x, v.position.y},
-                            {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                            {v.uv.x, v.uv.y}});
-    if (SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), c.indices.data(),
-                           static_cast<int>(c.indices.size())) != 0)
-        Log::Error("Cannot draw the mesh of {0}: {1}", c.source, SDL_GetError());
+    DrawTriangles(c.texture.empty() ? nullptr : TextureFor(c.texture), c.vertices, c.indices, nullptr, c.source);
+}
+
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices, const RectI* clip, const std::string& source) {
+    if (vertices.empty() || indices.empty()) return;
+    std::vector<SDL_Vertex> converted;
+    converted.reserve(vertices.size());
+    for (const auto& v : vertices)
+        converted.push_back({{v.position.x, v.position.y},
+                             {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                             {v.uv.x, v.uv.y}});
+    if (clip) {
+        const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+        SDL_RenderSetClipRect(_renderer, &r);
+    }
+    if (SDL_RenderGeometry(_renderer, texture, converted.data(), static_cast<int>(converted.size()), indices.data(),
+                           static_cast<int>(indices.size())) != 0)
+        Log::Error("Cannot draw the triangles of {0}: {1}", source, SDL_GetError());
+    if (clip) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+SDL_Texture* SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height, const std::string& what) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        Log::Error("Cannot make the texture of {0}: {1}", what, SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(texture, nullptr, rgba, width * 4) != 0)
+        Log::Error("Cannot fill the texture of {0}: {1}", what, SDL_GetError());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _madeTextures.push_back(texture);
+    return texture;
+}
+
+void SdlRenderer::DestroyTexture(SDL_Texture* texture) {
+    auto it = std::find(_madeTextures.begin(), _madeTextures.end(), texture);
+    if (it == _madeTextures.end()) return;
+    SDL_DestroyTexture(texture);
+    _madeTextures.erase(it);
 }
 
 void SdlRenderer::Draw(const DrawList& frame) {

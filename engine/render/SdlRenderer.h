@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -40,6 +41,16 @@ public:
     // Writes what was last drawn (before Flip) as a PNG; false with an error line on failure.
     bool SaveScreenshot(const std::string& file);
 
+    // Textured triangles in renderer pixels, clipped to `clip` when given;
+    // meshes and the developer overlays both draw through it. `source` names
+    // the drawing in an error line.
+    void DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       const RectI* clip, const std::string& source);
+    // A texture of RGBA bytes (four per pixel, rows top down), owned by the
+    // renderer until DestroyTexture; null with an error line on failure.
+    SDL_Texture* CreateTexture(const unsigned char* rgba, int width, int height, const std::string& what);
+    void DestroyTexture(SDL_Texture* texture);
+
     SDL_Renderer* Raw() const { return _renderer; }
     static const char* FontFile();
 
@@ -53,6 +64,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _target = nullptr;  // offscreen only
     std::unordered_map<std::string, SDL_Texture*> _textures;
+    std::vector<SDL_Texture*> _madeTextures;  // CreateTexture's
     std::map<int, TTF_Font*> _fonts;
     struct TextTexture {
         SDL_Texture* texture;
