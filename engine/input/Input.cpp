@@ -83,7 +83,9 @@ void Input::BeginFrame() {
             s.wentDown[e.button] = true;
             s.held[e.button] = true;
         } else if (e.action == PointerAction::Up) {
-            s.wentUp[e.button] = true;
+            // As with keys: a release of a button the game never saw pressed
+            // (the press went to an overlay) is no release for the game.
+            if (s.held[e.button]) s.wentUp[e.button] = true;
             s.held[e.button] = false;
         }
     }

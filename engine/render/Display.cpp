@@ -138,10 +138,12 @@ void Display::UpdateScreenSize() { Screen::SetSize(_renderer->Width(), _renderer
 void Display::Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        // A key released while an overlay holds the keyboard still ends the
-        // game's press, or the key would stay held for the game until pressed
-        // again; releases of keys the game does not hold change nothing.
-        if (_imgui && _imgui->ProcessEvent(event) && event.type != SDL_KEYUP) continue;
+        // A key or button released while an overlay holds the keyboard or the
+        // pointer still ends the game's press, or it would stay held for the
+        // game until pressed again; releases of what the game does not hold
+        // change nothing.
+        const bool release = event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP;
+        if (_imgui && _imgui->ProcessEvent(event) && !release) continue;
         HandleEvent(event);
     }
 }

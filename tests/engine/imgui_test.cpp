@@ -123,4 +123,19 @@ TEST_F(ImGuiInputTest, AKeyReleasedWhileAnOverlayHoldsTheKeyboardEndsTheGamesPre
     EXPECT_FALSE(Input::GetKey(Key::A));
 }
 
+TEST_F(ImGuiInputTest, AButtonReleasedWhileAnOverlayHoldsThePointerEndsTheGamesPressOnly) {
+    Click(300, 300);  // away from the overlay: the game's press
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    capturePointer = true;
+    halvorn_test::RunFrames(2);
+    ASSERT_TRUE(ImGui::GetIO().WantCaptureMouse);
+    Release(300, 300);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    // A press the overlay kept gives the game no release either.
+    Click(50, 50);
+    Release(50, 50);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
 }  // namespace
