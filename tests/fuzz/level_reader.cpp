@@ -2,14 +2,14 @@
 // reads or is refused with JsonFileError, never anything worse.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "engine/log/Log.h"
 #include "match3/levels/PuzzleJsonReader.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (halvorn_fuzz::QuietLog(), true);
-    (void)quiet;
-    const auto text = halvorn_fuzz::Text(data, size);
+    engine::Log::SetStandardErrorEnabled(false);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Cobbleton::Core::PuzzleJsonReader reader;
     try {
         reader.ReadLevel(text, "Levels/fuzz");
