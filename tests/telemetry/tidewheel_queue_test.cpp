@@ -1,0 +1,156 @@
+// What goes on the wire and what the queue file holds.
+#include "engine/json/Json.h"
+#include "frame/AppInterface.h"
+#include "frame/config/GameConfig.h"
+#include "tests/telemetry/TidewheelFixture.h"
+
+namespace {
+
+using namespace tidewheel_test;
+
+TEST_F(TidewheelFixture, TheFormCarriesGameOsAndPlayerThenTheParametersInOrder) {
+    auto* app = Halvorn::Util::Singleton<AppInterface>::CreateInstance();
+    GameConfig config;
+    app->Config = &config;
+    MakeClient();
+
+    const std::string nonAscii = "{\"text\":\"Grüße — 日本語 ✓ & = + %\"}";
+    for (const bool production : {false, true}) {
+        engine::FromJson(engine::Json{{"IsProduction", production}}, config);
+        RequestParameters parameters;
+        parameters.insert({"new_user_data", nonAscii});
+        parameters.insert({"player_identifiers_data", "{\"asid\":\"unknown\"}"});
+        client->SendTidewheelRequestWithParameters(parameters);
+        ASSERT_TRUE(RunUntil([&] { return client->CurrentSenderState() == State::Idle; }));
+    }
+    const auto received = service.Received();
+    ASSERT_EQ(received.size(), 2u);
+    const std::string id = engine::Device::UniqueIdentifier();
+    const LocalEventService::Pairs development = {{"game", "halvorn_puzzle_test"},
+                                                  {"os_name", "other"},
+                                                  {"player_id", id},
+                                                  {"new_user_data", nonAscii},
+                                                  {"player_identifiers_data", "{\"asid\":\"unknown\"}"}};
+    EXPECT_EQ(received[0].form, development);
+    EXPECT_EQ(received[1].form[0], (std::pair<std::string, std::string>{"game", "halvorn_puzzle"}));
+    for (const auto& request : received) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/events");
+        // Only what any HTTP client sends; nothing of the game's own.
+        for (const auto& [name, value] : request.headers) {
+            static const std::set<std::string> allowed = {
+                "host", "accept", "user-agent", "content-type", "content-length", "connection", "accept-encoding"};
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+            EXPECT_TRUE(allowed.count(lower)) << name << ": " << value;
+        }
+        EXPECT_EQ(*request.Header("Content-Type"), "application/x-www-form-urlencoded");
+    }
+    Halvorn::Util::Singleton<AppInterface>::DestroyInstance();
+}
+
+TEST_F(TidewheelFixture, TheFileHoldsEachParameterAsEscapedTextAndIsWrittenOnTheNextFixedStep) {
+    Player::instance->hasAcceptedToS = false;
+    MakeClient();
+    RequestParameters parameters;
+    parameters.insert({"new_user_data", "{\"bundle_id\":\"a\\\"b\"}"});
+    parameters.insert({"player_identifiers_data", "{\"asid\":\"unknown\"}"});
+    client->SendTidewheelRequestWithParameters(parameters);
+    client->SendTidewheelRequestWithParameter("session_data", "{\n    \"session_id\": 1\n}");
+    EXPECT_FALSE(std::filesystem::exists(QueueFile()));
+    Frames(1);
+    EXPECT_EQ(QueueFileText(), R"({
+    "unacknowledgedRequestParameters": [
+        {
+            "new_user_data": "{\"bundle_id\":\"a\\\"b\"}",
+            "player_identifiers_data": "{\"asid\":\"unknown\"}"
+        },
+        {
+            "session_data": "{\n    \"session_id\": 1\n}"
+        }
+    ]
+})");
+
+    client->Queue()->DequeueRequestParameters();
+    Frames(1);
+    EXPECT_EQ(QueueFileText(), R"({
+    "unacknowledgedRequestParameters": [
+        {
+            "session_data": "{\n    \"session_id\": 1\n}"
+        }
+    ]
+})");
+    client->Queue()->DequeueRequestParameters();
+    EXPECT_FALSE(client->Queue()->DequeueRequestParameters().has_value());
+    EXPECT_EQ(client->Queue()->PeekRequestParameters(), nullptr);
+    Frames(1);
+    EXPECT_EQ(QueueFileText(), "{\n    \"unacknowledgedRequestParameters\": []\n}");
+}
+
+TEST_F(TidewheelFixture, ARestartWithABacklogSendsNothingUntilANewRequestThenTheOldOnesFirst) {
+    Player::instance->hasAcceptedToS = false;
+    MakeClient();
+    client->SendTidewheelRequestWithParameter("session_data", "old 1");
+    client->SendTidewheelRequestWithParameter("session_data", "old 2");
+    Frames(1);
+    engine::Destroy(&client->GetObject());
+    client = nullptr;
+    Frames(1);
+
+    Player::instance->hasAcceptedToS = true;
+    MakeClient();
+    EXPECT_EQ(Queued(), 2u);
+    Frames(60);
+    EXPECT_EQ(service.ConnectionCount(), 0u);
+    client->SendTidewheelRequestWithParameter("session_data", "new");
+    ASSERT_TRUE(RunUntilReceived(3));
+    const auto received = service.Received();
+    EXPECT_EQ(*received[0].Field("session_data"), "old 1");
+    EXPECT_EQ(*received[1].Field("session_data"), "old 2");
+    EXPECT_EQ(*received[2].Field("session_data"), "new");
+}
+
+TEST_F(TidewheelFixture, ACorruptFileIsLoggedKeptAsideAndTheQueueStartsEmpty) {
+    std::filesystem::create_directories(QueueFile().parent_path());
+    const std::string corrupt = "{\"unacknowledgedRequestParameters\": [{\"session_data\": ";
+    std::ofstream(QueueFile()) << corrupt;
+    halvorn_test::ExpectError("Failed to load Persistence from " + QueueFile().string() + ": ");
+    MakeClient();
+    EXPECT_EQ(Queued(), 0u);
+    std::ifstream kept(QueueFile().string() + ".unreadable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), corrupt);
+    EXPECT_FALSE(std::filesystem::exists(QueueFile()));
+}
+
+TEST_F(TidewheelFixture, PauseAndQuitQueueTheGatheredEventsAndWriteTheFileAtOnce) {
+    Player::instance->hasAcceptedToS = false;
+    MakeClient();
+    client->RecordCustomEvent("funnelsteps", CustomEventData().Set("event", "a"));
+    engine::Application::Get().NotifyPause(true);
+    EXPECT_FALSE(client->isBatchingCustomEvents);
+    EXPECT_NE(QueueFileText().find("funnelsteps"), std::string::npos) << QueueFileText();
+    engine::Application::Get().NotifyPause(false);
+
+    client->RecordCustomEvent("funnelsteps", CustomEventData().Set("event", "b"));
+    engine::Application::Get().Quit();
+    Frames(1);
+    const auto json = engine::ParseJson(QueueFileText());
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["unacknowledgedRequestParameters"].size(), 2u);
+}
+
+TEST_F(TidewheelFixture, AWaitThatSpansAPauseEndsOnTheFirstFrameAfterTheResume) {
+    MakeClient(/*send=*/false);
+    client->SendTidewheelRequestWithParameter("n", "1");
+    client->SendTidewheelRequestWithParameter("n", "2");
+    ASSERT_EQ(client->CurrentSenderState(), State::Dropping);
+    engine::Application::Get().NotifyPause(true);
+    Frames(30);  // a second in the background
+    EXPECT_EQ(client->CurrentSenderState(), State::Dropping);
+    EXPECT_EQ(Queued(), 1u);
+    engine::Application::Get().NotifyPause(false);
+    Frames(1);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+}  // namespace
