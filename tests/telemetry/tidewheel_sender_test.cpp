@@ -92,7 +92,9 @@ TEST_P(TidewheelFaultTest, ANetworkFaultIsLoggedAndTheSameBodyIsPostedAgainAfter
     const auto& last = received.back();
     EXPECT_EQ(*last.Field("session_data"), "{\"session_id\":7}");
     // A request that reached the service before its fault carried the same body.
-    if (received.size() == 2) EXPECT_EQ(received[0].body, last.body);
+    if (received.size() == 2) {
+        EXPECT_EQ(received[0].body, last.body);
+    }
     EXPECT_NEAR(SecondsBetween(State::WaitingForNetwork, State::Checking), 0.4, 0.05);
 }
 
