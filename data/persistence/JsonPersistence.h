@@ -7,6 +7,7 @@
 // The owner finds the component and calls Init; nothing here loads on its own.
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -92,7 +93,7 @@ public:
         std::filesystem::create_directories(GetDirectoryPath());
         try {
             if (!persistence) return;
-            const std::string text = engine::DumpIndented(engine::ToJson(*persistence));
+            const std::string text = IndentedText(*persistence);
             if (!engine::Files::WriteAtomic(GetFilePath(), text)) FailSave("the file could not be written");
         } catch (const std::exception& e) {
             FailSave(e.what());
@@ -125,6 +126,17 @@ public:
     }
 
 private:
+    // A record that keeps its own text up to date (the same indented JSON)
+    // spares a serialisation of the whole object on every write.
+    static std::string IndentedText(const T& record) {
+        if constexpr (requires {
+                          { record.DumpIndentedText() } -> std::convertible_to<std::string>;
+                      })
+            return record.DumpIndentedText();
+        else
+            return engine::DumpIndented(engine::ToJson(record));
+    }
+
     static std::string TypeName() {
         if (const engine::TypeInfo* info = engine::TypeRegistry::Of<T>()) return info->shortName;
         return "record";

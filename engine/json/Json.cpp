@@ -11,7 +11,8 @@ std::string DumpIndented(const Json& json) { return json.dump(4, ' ', false, Jso
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& failure) {
+    } catch (const Json::exception& failure) {
+        // Not only syntax: a number too large for a double fails the parse too.
         if (error) *error = failure.what();
         return std::nullopt;
     }

@@ -77,13 +77,57 @@ std::int32_t VersionPart(std::string_view part, const std::string& version, std:
 
 // --- the queue ---------------------------------------------------------------
 
+namespace {
+
+// A request as it stands in the file: an object of escaped texts, indented
+// two levels deep inside the queue's array.
+std::string RequestText(const RequestParameters& parameters) {
+    engine::Json object = engine::Json::object();
+    for (const auto& [name, text] : parameters) object[name] = text;
+    const std::string dumped = engine::DumpIndented(object);
+    std::string indented = "        ";
+    indented.reserve(dumped.size() + 64);
+    for (const char c : dumped) {
+        indented += c;
+        // Newlines inside the texts are escaped, so each one here ends a line of the layout.
+        if (c == '\n') indented += "        ";
+    }
+    return indented;
+}
+
+}  // namespace
+
+std::string TidewheelAnalytics::Persistence::DumpIndentedText() const {
+    if (_texts.size() != unacknowledgedRequestParameters.size()) {
+        _texts.clear();
+        for (const auto& parameters : unacknowledgedRequestParameters) _texts.push_back(RequestText(parameters));
+    }
+    static constexpr std::string_view head = "{\n    \"unacknowledgedRequestParameters\": [";
+    if (_texts.empty()) return std::string(head) + "]\n}";
+    std::size_t size = head.size() + 16;
+    for (const auto& text : _texts) size += text.size() + 2;
+    std::string file;
+    file.reserve(size);
+    file += head;
+    for (std::size_t i = 0; i < _texts.size(); ++i) {
+        file += i == 0 ? "\n" : ",\n";
+        file += _texts[i];
+    }
+    file += "\n    ]\n}";
+    return file;
+}
+
 void TidewheelAnalytics::Persistence::EnqueueRequestParameters(RequestParameters parameters) {
+    // Brings the texts in line with a queue that a load filled.
+    if (_texts.size() != unacknowledgedRequestParameters.size()) DumpIndentedText();
     if (unacknowledgedRequestParameters.size() >= MaxRequests) {
         unacknowledgedRequestParameters.erase(unacknowledgedRequestParameters.begin());
+        _texts.pop_front();
         if (_droppedAtCap++ == 0)
             engine::Log::Warning("The event queue holds {0} requests, its most; the oldest are dropped from now on.",
                                  MaxRequests);
     }
+    _texts.push_back(RequestText(parameters));
     unacknowledgedRequestParameters.push_back(std::move(parameters));
     isDirty = true;
 }
@@ -94,6 +138,7 @@ const RequestParameters* TidewheelAnalytics::Persistence::PeekRequestParameters(
 
 std::optional<RequestParameters> TidewheelAnalytics::Persistence::DequeueRequestParameters() {
     if (unacknowledgedRequestParameters.empty()) return std::nullopt;
+    if (_texts.size() == unacknowledgedRequestParameters.size()) _texts.pop_front();
     RequestParameters oldest = std::move(unacknowledgedRequestParameters.front());
     unacknowledgedRequestParameters.erase(unacknowledgedRequestParameters.begin());
     isDirty = true;

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,11 +66,18 @@ public:
         // How many requests the cap has pushed out in this run.
         std::size_t DroppedAtCap() const { return _droppedAtCap; }
 
+        // The file's text, the same as the indented JSON of the record. Each
+        // request's part is made once, when it is queued, so a write costs
+        // what copying the bytes costs, not a new serialisation of the queue.
+        std::string DumpIndentedText() const;
+
     private:
         friend struct PersistenceFields;
         bool isDirty = false;
         std::vector<RequestParameters> unacknowledgedRequestParameters;
         std::size_t _droppedAtCap = 0;
+        // One text per request, in queue order; rebuilt when a load filled the queue.
+        mutable std::deque<std::string> _texts;
     };
 
     enum class SenderState { Idle, Checking, WaitingForNetwork, Dropping, Sending, WaitingBetweenRequests };

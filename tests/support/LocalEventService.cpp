@@ -230,6 +230,11 @@ void LocalEventService::QueueFault(Fault fault) {
     _script.emplace_back(fault);
 }
 
+void LocalEventService::ClearScript() {
+    std::lock_guard lock(_mutex);
+    _script.clear();
+}
+
 void LocalEventService::SetRefusing(bool refusing) {
     {
         std::lock_guard lock(_mutex);
@@ -346,9 +351,13 @@ void LocalEventService::Handle(int client) {
         std::unique_lock lock(_mutex);
         _changed.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [&] { return _stopping; });
     }
+    request.late = answer.holdUntilReleased || answer.delaySeconds > 0;
     std::string response;
-    request.answered = Forward(raw, answer.status, response) && SendAll(client, response);
+    request.answered = Forward(raw, answer.status, response);
+    // Recorded before the answer leaves, so a client that has seen its
+    // answer finds its request among the received ones.
     Record(std::move(request));
+    SendAll(client, response);
     shutdown(client, SHUT_WR);
     close(client);
 }

@@ -1,8 +1,8 @@
 // The one main() of every test executable: each test starts from a clean
 // engine and a fresh log capture, and an error line it did not expect fails it.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/log/Log.h"
 #include "halvorn_test/Fixtures.h"

@@ -87,6 +87,27 @@ TEST_F(TidewheelFixture, TheFileHoldsEachParameterAsEscapedTextAndIsWrittenOnThe
     EXPECT_EQ(QueueFileText(), "{\n    \"unacknowledgedRequestParameters\": []\n}");
 }
 
+TEST_F(TidewheelFixture, TheKeptTextIsAlwaysTheRecordsOwnJson) {
+    Player::instance->hasAcceptedToS = false;
+    MakeClient();
+    const auto check = [&](const char* when) {
+        EXPECT_EQ(client->Queue()->DumpIndentedText(), engine::DumpIndented(engine::ToJson(*client->Queue()))) << when;
+    };
+    check("empty");
+    client->SendTidewheelRequestWithParameter("events", "[{\"a\":\"line\nbreak \\\" quote\"}]");
+    client->SendTidewheelRequestWithParameter("session_data", "{}");
+    check("after enqueues");
+    Frames(1);
+    engine::Destroy(&client->GetObject());
+    Frames(1);
+    MakeClient();
+    check("after a load");
+    client->Queue()->DequeueRequestParameters();
+    check("after a dequeue of a loaded queue");
+    client->SendTidewheelRequestWithParameter("n", "x");
+    check("after an enqueue on a loaded queue");
+}
+
 TEST_F(TidewheelFixture, ARestartWithABacklogSendsNothingUntilANewRequestThenTheOldOnesFirst) {
     Player::instance->hasAcceptedToS = false;
     MakeClient();

@@ -89,6 +89,7 @@ TEST_P(TidewheelFaultTest, ANetworkFaultIsLoggedAndTheSameBodyIsPostedAgainAfter
 
     ASSERT_TRUE(RunUntil([&] { return Queued() == 0; }));
     const auto received = service.Received();
+    ASSERT_FALSE(received.empty());
     const auto& last = received.back();
     EXPECT_EQ(*last.Field("session_data"), "{\"session_id\":7}");
     // A request that reached the service before its fault carried the same body.

@@ -48,8 +48,12 @@ public:
         Pairs headers;  // in the order sent
         Pairs form;     // decoded form fields in the order sent (form bodies only)
         std::string body;
-        // Whether the service answered it; false for a request whose answer was lost.
+        // Whether the service had an answer for it; false for a request whose answer was lost.
         bool answered = false;
+        // Answered after a scripted delay or hold, which the client may have stopped waiting for.
+        bool late = false;
+        // A request whose success the client may not have seen.
+        bool MayBeUnseen() const { return !answered || late; }
         const std::string* Field(std::string_view name) const;
         const std::string* Header(std::string_view name) const;  // any case
     };
@@ -65,6 +69,8 @@ public:
     void SetDefaultAnswer(Answer answer);
     void QueueAnswer(Answer answer);
     void QueueFault(Fault fault);
+    // Forgets the scripted steps not yet used.
+    void ClearScript();
     // While refusing, nothing listens on the port: a connection is refused.
     void SetRefusing(bool refusing);
     // Lets the answers held so far go; a later hold waits for the next Release.

@@ -1,0 +1,260 @@
+// The event client's reliability goals, held over many runs of a child
+// process on one data folder: no request or event lost across a thousand
+// network faults, kills, clean quits and pauses; nothing sent before the
+// terms are accepted; a request received twice only after a fault that hid
+// its success from the client. Prints its counts.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "halvorn_test/LocalEventService.h"
+#include "halvorn_test/TempDataFolder.h"
+
+namespace {
+
+using halvorn_test::LocalEventService;
+namespace fs = std::filesystem;
+
+constexpr int kFaultsWanted = 1000;
+constexpr int kAcceptedFromRun = 3;
+constexpr const char* kNetworkFailure = "QV Tidewheel request failure (0) due to network";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int CountOf(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    return count;
+}
+
+// The record ids one request carries: a session's number, or the ids of the
+// events of a batch.
+std::vector<long> IdsOf(const std::string& name, const std::string& text, int* malformed = nullptr) {
+    std::vector<long> ids;
+    const auto json = engine::ParseJson(text);
+    if (!json) {
+        if (malformed && ++*malformed == 1) std::cout << "malformed " << name << ": " << text << "\n";
+        return ids;
+    }
+    if (name == "session_data") ids.push_back(json->at("session_id").get<long>());
+    if (name == "events")
+        for (const auto& event : *json) ids.push_back(event.at("event_data").at("id").get<long>());
+    return ids;
+}
+
+struct Child {
+    pid_t pid = -1;
+    fs::path out;
+    fs::path err;
+
+    static Child Start(const std::vector<std::string>& arguments, const fs::path& folder) {
+        Child child{-1, folder / "child.out", folder / "child.err"};
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(HALVORN_SOAK_CLIENT));
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        child.pid = fork();
+        if (child.pid == 0) {
+            const int out = open(child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+    bool Running() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    // Waits for the child to end on its own within `seconds`; kills it otherwise.
+    int Wait(double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                Kill();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Kill() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollowHiddenSuccess) {
+    halvorn_test::TempDataFolder folder{"halvorn-soak"};
+    const fs::path data = folder.Path() / "game";
+    fs::create_directories(data);
+    LocalEventService service;
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+    struct Reception {
+        long id;
+        int run;
+        bool unseen;
+    };
+    std::mutex receptionMutex;
+    std::vector<Reception> receptions;
+    std::atomic<int> currentRun{0};
+    int malformed = 0;
+    service.OnRequest([&](const LocalEventService::Request& request) {
+        std::lock_guard lock(receptionMutex);
+        for (const auto& [name, value] : request.form)
+            for (long id : IdsOf(name, value, &malformed))
+                receptions.push_back({id, currentRun.load(), request.MayBeUnseen()});
+    });
+
+    std::set<long> mustReceive;
+    std::set<int> killedRuns;
+    std::map<std::string, int> ends;
+    int faultsHit = 0, httpFailures = 0, unreadableFiles = 0, receivedBeforeAcceptance = 0, badExits = 0;
+    long nextId = 0;
+    int run = 0;
+    for (; faultsHit < kFaultsWanted && run < 3000; ++run) {
+        currentRun = run;
+        const bool accepted = run >= kAcceptedFromRun;
+        if (run == kAcceptedFromRun) {
+            std::lock_guard lock(receptionMutex);
+            receivedBeforeAcceptance = static_cast<int>(receptions.size());
+        }
+        std::thread refuseWindow;
+        if (accepted) {
+            for (int i = between(4, 14); i > 0; --i) {
+                switch (between(0, 2)) {
+                    case 0:
+                        service.QueueFault(LocalEventService::Fault::Reset);
+                        break;
+                    case 1:
+                        service.QueueFault(LocalEventService::Fault::AnswerLost);
+                        break;
+                    default:
+                        service.QueueAnswer({200, 0.08, false});
+                        break;  // past the client's time-out
+                }
+            }
+            if (chance(25)) {
+                service.SetRefusing(true);
+                refuseWindow = std::thread([&service, ms = between(20, 80)] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                    service.SetRefusing(false);
+                });
+            }
+        }
+
+        const int pick = between(0, 99);
+        const std::string end = pick < 50 ? "kill" : pick < 80 ? "quit" : "pause";
+        ++ends[end];
+        const long count = between(1, 8);
+        Child child = Child::Start({"--data", data.string(), "--url", service.Url(), "--accepted", accepted ? "1" : "0",
+                                    "--first", std::to_string(nextId), "--count", std::to_string(count), "--frames",
+                                    std::to_string(between(20, 150)), "--end", end == "kill" ? "run" : end},
+                                   folder.Path());
+        nextId += count;
+        if (end == "kill") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 500)));
+            child.Kill();
+            killedRuns.insert(run);
+        } else if (end == "quit") {
+            if (child.Wait(60) != 0) ++badExits;
+        } else {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (ReadText(child.out).find("paused") == std::string::npos && child.Running() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (ReadText(child.out).find("paused") == std::string::npos) ++badExits;
+            child.Kill();
+        }
+        if (refuseWindow.joinable()) refuseWindow.join();
+
+        const std::string out = ReadText(child.out);
+        const std::string err = ReadText(child.err);
+        faultsHit += CountOf(err, kNetworkFailure);
+        httpFailures += CountOf(err, "due to HTTP");
+        if (end != "kill") {
+            std::istringstream lines(out);
+            std::string word;
+            long id = 0;
+            while (lines >> word)
+                if (word == "recorded" && lines >> id) mustReceive.insert(id);
+        }
+        // After any end, the file must read back; what it holds must arrive.
+        const fs::path queueFile = data / "analytics" / "requests.json";
+        if (fs::exists(queueFile)) {
+            const auto json = engine::ParseJson(ReadText(queueFile));
+            if (!json || !json->contains("unacknowledgedRequestParameters")) {
+                ++unreadableFiles;
+                continue;
+            }
+            for (const auto& request : (*json)["unacknowledgedRequestParameters"])
+                for (const auto& item : request.items())
+                    for (long id : IdsOf(item.key(), item.value().get<std::string>(), &malformed))
+                        mustReceive.insert(id);
+        }
+    }
+
+    // A last clean run empties the queue.
+    service.ClearScript();
+    currentRun = run;
+    Child last = Child::Start({"--data", data.string(), "--url", service.Url(), "--accepted", "1", "--first",
+                               std::to_string(nextId), "--count", "1", "--frames", "0", "--end", "drain"},
+                              folder.Path());
+    EXPECT_EQ(last.Wait(120), 0) << ReadText(last.err);
+
+    std::map<long, std::vector<Reception>> byId;
+    {
+        std::lock_guard lock(receptionMutex);
+        for (const auto& reception : receptions) byId[reception.id].push_back(reception);
+    }
+    int lost = 0, duplicates = 0, unexplainedDuplicates = 0;
+    for (long id : mustReceive)
+        if (!byId.count(id)) ++lost;
+    for (const auto& [id, list] : byId) {
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+            ++duplicates;
+            if (!list[i].unseen && !killedRuns.count(list[i].run)) ++unexplainedDuplicates;
+        }
+    }
+
+    std::cout << "analytics soak (seed " << seed << "): " << run << " runs (" << ends["kill"] << " killed, "
+              << ends["quit"] << " quit, " << ends["pause"] << " paused), " << faultsHit << " network faults, "
+              << nextId << " records, " << mustReceive.size() << " owed, " << byId.size() << " received, " << lost
+              << " lost, " << duplicates << " duplicates (" << unexplainedDuplicates << " unexplained), "
+              << receivedBeforeAcceptance << " before the terms, " << unreadableFiles << " unreadable files, "
+              << malformed << " malformed records\n";
+    EXPECT_GE(faultsHit, kFaultsWanted);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(receivedBeforeAcceptance, 0);
+    EXPECT_EQ(unexplainedDuplicates, 0);
+    EXPECT_EQ(unreadableFiles, 0);
+    EXPECT_EQ(malformed, 0);
+    EXPECT_EQ(httpFailures, 0);
+    EXPECT_EQ(badExits, 0);
+}
+
+}  // namespace
