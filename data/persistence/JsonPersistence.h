@@ -1,9 +1,9 @@
 // Keeps one object of a record type T in its own JSON file under the
-// persistent data folder: loaded once by Init, rewritten (indented) on the
-// first fixed step after T has marked itself dirty. A file that exists but
-// does not load is moved aside (".unreadable") before Init starts afresh.
-// T must be registered as a
-// record (its field table is what is written) and implement IDirtyable.
+// persistent data folder: loaded once by Init, rewritten (indented, through
+// the shared background writer) on the first fixed step after T has marked
+// itself dirty. A file that exists but does not load is moved aside
+// (".unreadable") before Init starts afresh. T must be registered as a record
+// (its field table is what is written) and implement IDirtyable.
 // The owner finds the component and calls Init; nothing here loads on its own.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "data/persistence/IDirtyable.h"
 #include "engine/core/Component.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
@@ -46,6 +47,8 @@ public:
     // load (unreadable, not JSON, the wrong shape, or JSON null) is logged.
     bool TryLoad(std::unique_ptr<T>& loaded) {
         loaded.reset();
+        // A write of this process still on its way is the newest text: let it land.
+        engine::BackgroundWriter::Shared().Flush();
         const std::filesystem::path path = GetFilePath();
         if (!engine::Files::Exists(path)) return false;
         try {
@@ -93,14 +96,24 @@ public:
         std::filesystem::create_directories(GetDirectoryPath());
         try {
             if (!persistence) return;
-            const std::string text = IndentedText(*persistence);
-            if (!engine::Files::WriteAtomic(GetFilePath(), text)) FailSave("the file could not be written");
+            std::string text = IndentedText(*persistence);
+            // The replace (temporary file, flush, rename) runs on the shared
+            // writer's thread; the newest text of a file wins, and pause and
+            // quit wait for it.
+            engine::BackgroundWriter::Shared().Write(GetFilePath(), std::move(text),
+                                                     [prefix = "Failed to save " + TypeName() + " to " + GetFilePath() +
+                                                               ": "](const engine::WriteResult& result) {
+                                                         if (!result.ok)
+                                                             engine::Log::Error("{0}", prefix + result.error);
+                                                     });
         } catch (const std::exception& e) {
             FailSave(e.what());
         }
     }
 
     bool Clear() {
+        // A write still on its way would bring the file back after the delete.
+        engine::BackgroundWriter::Shared().Flush();
         const std::filesystem::path path = GetFilePath();
         try {
             if (!engine::Files::Exists(path)) return false;

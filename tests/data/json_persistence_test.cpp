@@ -9,6 +9,7 @@
 
 #include "data/persistence/JsonPersistence.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "engine/scene/Template.h"
 #include "engine/types/TypeRegistry.h"
@@ -175,6 +176,7 @@ TEST_F(JsonPersistenceTest, FolderThatCannotBeMadeLeavesTheMarkSetForTheNextStep
 
     std::filesystem::remove(folder.Path() / "events");
     persistence->FixedUpdate();
+    engine::BackgroundWriter::Shared().Flush();  // the write itself runs on the writer's thread
     EXPECT_TRUE(std::filesystem::exists(FilePath()));
     EXPECT_FALSE(persistence->persistence->GetDirty());
 }
@@ -187,7 +189,7 @@ TEST_F(JsonPersistenceTest, ClearAnswersWhetherAFileWasDeleted) {
     persistence->Init();
     persistence->persistence->Add("x");
     persistence->FixedUpdate();
-    ASSERT_TRUE(std::filesystem::exists(FilePath()));
+    // Clear waits for the write on its way, so the file it deletes stays deleted.
     EXPECT_TRUE(persistence->Clear());
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
 }

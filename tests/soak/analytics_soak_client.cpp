@@ -2,7 +2,7 @@
 // a data folder, recording numbered requests and events, then ending as the
 // parent says. It prints "recorded <id>" for each record it made and
 // "paused" once a pause has been delivered; its log goes to standard error.
-//   analytics_soak_client --data DIR --url URL --accepted 0|1 --first ID
+//   analytics_soak_client --run N --data DIR --url URL --accepted 0|1 --first ID
 //                         --count N --frames F --end quit|pause|run|drain
 // "run" keeps running until it is killed; "drain" runs until the queue is
 // empty and then quits.
@@ -35,7 +35,7 @@ void Frame() {
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    for (const char* required : {"--data", "--url", "--accepted", "--first", "--count", "--frames", "--end"}) {
+    for (const char* required : {"--run", "--data", "--url", "--accepted", "--first", "--count", "--frames", "--end"}) {
         if (!options.count(required)) {
             std::cerr << "analytics_soak_client: missing " << required << "\n";
             return 2;
@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     persistence->directory = "analytics";
     persistence->filename = "requests";
     auto* client = object->AddComponent<TidewheelAnalytics>();
-    client->gameName = "soak";
+    // The run's number travels as the game's name, so the parent knows
+    // which run sent what the service receives.
+    client->gameName = "soak" + options["--run"];
     client->actuallySendAnalytics = true;
     client->jsonFormatting = JsonFormatting::None;
     client->customEventBatchTime = 0.1f;
@@ -83,13 +85,18 @@ int main(int argc, char** argv) {
                client->isSendingQueuedRequestParameters)
             Frame();
     } else {
-        for (long i = 0; i < frames || end == "run"; ++i) Frame();
+        // "run" ends when the parent kills it, or after about a minute.
+        for (long i = 0; i < frames || (end == "run" && i < 60000); ++i) Frame();
     }
     if (end == "pause") {
         engine::Application::Get().NotifyPause(true);
         std::cout << "paused\n" << std::flush;
         for (;;) Frame();  // the platform ends a paused process when it likes
     }
+    // A quit does not wait for an answer on its way: that request stays
+    // queued, and the service may see it again next run.
+    if (client->CurrentSenderState() == TidewheelAnalytics::SenderState::Sending)
+        std::cout << "quit in flight\n" << std::flush;
     engine::Application::Get().Quit();
     engine::Application::Get().RunFrame();
     return 0;

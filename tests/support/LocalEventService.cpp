@@ -283,9 +283,12 @@ bool LocalEventService::WaitForCount(std::size_t count, double timeoutSeconds) c
                              [&] { return _received.size() >= count; });
 }
 
-LocalEventService::Step LocalEventService::NextStep() {
+LocalEventService::Step LocalEventService::NextStep(unsigned& releases) {
     std::lock_guard lock(_mutex);
     ++_connections;
+    // Taken with the count, so a Release made once the connection shows is
+    // one this connection's hold sees.
+    releases = _releases;
     if (_script.empty()) return _default;
     Step step = _script.front();
     _script.pop_front();
@@ -321,7 +324,8 @@ bool LocalEventService::Forward(const std::string& raw, int status, std::string&
 }
 
 void LocalEventService::Handle(int client) {
-    const Step step = NextStep();
+    unsigned releases = 0;
+    const Step step = NextStep(releases);
     std::string raw;
     if (const Fault* fault = std::get_if<Fault>(&step); fault && *fault == Fault::Reset) {
         ReadMessage(client, raw, true);
@@ -345,7 +349,6 @@ void LocalEventService::Handle(int client) {
     const Answer answer = std::get<Answer>(step);
     if (answer.holdUntilReleased) {
         std::unique_lock lock(_mutex);
-        const unsigned releases = _releases;
         _changed.wait(lock, [&] { return _stopping || _releases != releases; });
     } else if (answer.delaySeconds > 0) {
         std::unique_lock lock(_mutex);

@@ -24,6 +24,7 @@
 #include "engine/attribution/Attribution.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
@@ -99,6 +100,7 @@ protected:
 
     std::filesystem::path QueueFile() const { return folder.Path() / "analytics" / "requests.json"; }
     std::string QueueFileText() const {
+        engine::BackgroundWriter::Shared().Flush();
         std::ifstream in(QueueFile(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,7 @@ int CountOf(const std::string& text, const std::string& fragment) {
 // events of a batch.
 std::vector<long> IdsOf(const std::string& name, const std::string& text, int* malformed = nullptr) {
     std::vector<long> ids;
+    if (name != "session_data" && name != "events") return ids;
     const auto json = engine::ParseJson(text);
     if (!json) {
         if (malformed && ++*malformed == 1) std::cout << "malformed " << name << ": " << text << "\n";
@@ -74,6 +76,8 @@ struct Child {
         argv.push_back(nullptr);
         child.pid = fork();
         if (child.pid == 0) {
+            // A child left running by a parent that died would run for good.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int out = open(child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open(child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
@@ -121,23 +125,26 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
     };
     std::mutex receptionMutex;
     std::vector<Reception> receptions;
-    std::atomic<int> currentRun{0};
     int malformed = 0;
     service.OnRequest([&](const LocalEventService::Request& request) {
         std::lock_guard lock(receptionMutex);
+        // "game" is "soak<run>_test": the run that sent the request.
+        const std::string* game = request.Field("game");
+        const int sender = game && game->size() > 4 ? std::atoi(game->c_str() + 4) : -1;
         for (const auto& [name, value] : request.form)
-            for (long id : IdsOf(name, value, &malformed))
-                receptions.push_back({id, currentRun.load(), request.MayBeUnseen()});
+            for (long id : IdsOf(name, value, &malformed)) receptions.push_back({id, sender, request.MayBeUnseen()});
     });
 
     std::set<long> mustReceive;
-    std::set<int> killedRuns;
+    // Runs that may have ended between a request's success and the file
+    // learning of it: kills (a paused process is killed too) and quits with a
+    // request on its way.
+    std::set<int> hidingRuns;
     std::map<std::string, int> ends;
     int faultsHit = 0, httpFailures = 0, unreadableFiles = 0, receivedBeforeAcceptance = 0, badExits = 0;
     long nextId = 0;
     int run = 0;
     for (; faultsHit < kFaultsWanted && run < 3000; ++run) {
-        currentRun = run;
         const bool accepted = run >= kAcceptedFromRun;
         if (run == kAcceptedFromRun) {
             std::lock_guard lock(receptionMutex);
@@ -145,7 +152,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
         }
         std::thread refuseWindow;
         if (accepted) {
-            for (int i = between(4, 14); i > 0; --i) {
+            for (int i = between(6, 20); i > 0; --i) {
                 switch (between(0, 2)) {
                     case 0:
                         service.QueueFault(LocalEventService::Fault::Reset);
@@ -171,15 +178,15 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
         const std::string end = pick < 50 ? "kill" : pick < 80 ? "quit" : "pause";
         ++ends[end];
         const long count = between(1, 8);
-        Child child = Child::Start({"--data", data.string(), "--url", service.Url(), "--accepted", accepted ? "1" : "0",
-                                    "--first", std::to_string(nextId), "--count", std::to_string(count), "--frames",
-                                    std::to_string(between(20, 150)), "--end", end == "kill" ? "run" : end},
-                                   folder.Path());
+        Child child =
+            Child::Start({"--run", std::to_string(run), "--data", data.string(), "--url", service.Url(), "--accepted",
+                          accepted ? "1" : "0", "--first", std::to_string(nextId), "--count", std::to_string(count),
+                          "--frames", std::to_string(between(50, 400)), "--end", end == "kill" ? "run" : end},
+                         folder.Path());
         nextId += count;
         if (end == "kill") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 500)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 1000)));
             child.Kill();
-            killedRuns.insert(run);
         } else if (end == "quit") {
             if (child.Wait(60) != 0) ++badExits;
         } else {
@@ -194,6 +201,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
 
         const std::string out = ReadText(child.out);
         const std::string err = ReadText(child.err);
+        if (end != "quit" || out.find("quit in flight") != std::string::npos) hidingRuns.insert(run);
         faultsHit += CountOf(err, kNetworkFailure);
         httpFailures += CountOf(err, "due to HTTP");
         if (end != "kill") {
@@ -211,6 +219,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
                 ++unreadableFiles;
                 continue;
             }
+            std::lock_guard lock(receptionMutex);  // `malformed` is shared with the service's thread
             for (const auto& request : (*json)["unacknowledgedRequestParameters"])
                 for (const auto& item : request.items())
                     for (long id : IdsOf(item.key(), item.value().get<std::string>(), &malformed))
@@ -220,10 +229,10 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
 
     // A last clean run empties the queue.
     service.ClearScript();
-    currentRun = run;
-    Child last = Child::Start({"--data", data.string(), "--url", service.Url(), "--accepted", "1", "--first",
-                               std::to_string(nextId), "--count", "1", "--frames", "0", "--end", "drain"},
-                              folder.Path());
+    Child last =
+        Child::Start({"--run", std::to_string(run), "--data", data.string(), "--url", service.Url(), "--accepted", "1",
+                      "--first", std::to_string(nextId), "--count", "1", "--frames", "0", "--end", "drain"},
+                     folder.Path());
     EXPECT_EQ(last.Wait(120), 0) << ReadText(last.err);
 
     std::map<long, std::vector<Reception>> byId;
@@ -237,7 +246,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
     for (const auto& [id, list] : byId) {
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
             ++duplicates;
-            if (!list[i].unseen && !killedRuns.count(list[i].run)) ++unexplainedDuplicates;
+            if (!list[i].unseen && !hidingRuns.count(list[i].run)) ++unexplainedDuplicates;
         }
     }
 

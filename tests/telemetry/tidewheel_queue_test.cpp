@@ -57,7 +57,7 @@ TEST_F(TidewheelFixture, TheFileHoldsEachParameterAsEscapedTextAndIsWrittenOnThe
     parameters.insert({"player_identifiers_data", "{\"asid\":\"unknown\"}"});
     client->SendTidewheelRequestWithParameters(parameters);
     client->SendTidewheelRequestWithParameter("session_data", "{\n    \"session_id\": 1\n}");
-    EXPECT_FALSE(std::filesystem::exists(QueueFile()));
+    EXPECT_TRUE(QueueFileText().empty());  // nothing written before the fixed step
     Frames(1);
     EXPECT_EQ(QueueFileText(), R"({
     "unacknowledgedRequestParameters": [

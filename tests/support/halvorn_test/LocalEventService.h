@@ -94,7 +94,7 @@ private:
     void Listen();
     void Serve();
     void Handle(int client);
-    Step NextStep();
+    Step NextStep(unsigned& releases);
     void Record(Request request);
     bool Forward(const std::string& raw, int status, std::string& response);
 
