@@ -188,13 +188,15 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
             std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 1000)));
             child.Kill();
         } else if (end == "quit") {
-            if (child.Wait(60) != 0) ++badExits;
+            if (const int code = child.Wait(60); code != 0 && ++badExits == 1)
+                std::cout << "run " << run << " quit with " << code << ":\n" << ReadText(child.err) << "\n";
         } else {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (ReadText(child.out).find("paused") == std::string::npos && child.Running() &&
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (ReadText(child.out).find("paused") == std::string::npos) ++badExits;
+            if (ReadText(child.out).find("paused") == std::string::npos && ++badExits == 1)
+                std::cout << "run " << run << " never paused:\n" << ReadText(child.err) << "\n";
             child.Kill();
         }
         if (refuseWindow.joinable()) refuseWindow.join();
