@@ -56,6 +56,10 @@ fs::path DefaultContentPath() {
         if (IsDirectory(dir / "content" / "scenes")) return dir / "content";
         if (dir == dir.parent_path()) break;
     }
+#ifdef HALVORN_SOURCE_CONTENT_DIR
+    // A build folder outside the checkout, run from anywhere: the sources it was configured from.
+    if (IsDirectory(fs::path(HALVORN_SOURCE_CONTENT_DIR) / "scenes")) return HALVORN_SOURCE_CONTENT_DIR;
+#endif
     return fs::path("content");
 }
 
