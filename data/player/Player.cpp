@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/GameClock.h"
 #include "supergame/designspots/DesignSpot.h"
 #include "supergame/hud/BottomHud.h"
 #include "supergame/locations/LocationManager.h"
@@ -13,12 +13,6 @@
 #include "telemetry/analytics/LoggingUtil.h"
 
 namespace {
-
-TimeServiceManager* Clock() {
-    if (!AppInterface::DoesInstanceExist()) return nullptr;
-    auto& clock = AppInterface::Instance()->TimeServiceManager;
-    return clock ? clock.Get() : nullptr;
-}
 
 void RecordCurrencyChange(const std::string& currency, std::int32_t amount, const std::string& context,
                           const std::string& spendType, const std::string& category) {
@@ -167,8 +161,7 @@ void Player::RefillLivesToFull() {
 void Player::UpdateLifeRefillTimestamps() {
     // Before the clock exists (the constructor, the save load) the schedule is
     // left as it is, so a loaded schedule survives the load's lives change.
-    TimeServiceManager* clock = Clock();
-    if (!clock) return;
+    if (!GameClock::IsRunning()) return;
 
     const std::size_t missing = static_cast<std::size_t>(std::max(0, _maxLives - inventory.Lives()));
     if (_lifeRefillTimestamps.size() >= missing) {
@@ -180,7 +173,8 @@ void Player::UpdateLifeRefillTimestamps() {
     // A life lost while others are refilling comes back after the last one
     // already scheduled, not after the loss.
     while (_lifeRefillTimestamps.size() < missing) {
-        const double from = _lifeRefillTimestamps.empty() ? clock->Timestamp() : _lifeRefillTimestamps.back();
+        const double from =
+            _lifeRefillTimestamps.empty() ? GameClock::Timestamp().value_or(0) : _lifeRefillTimestamps.back();
         _lifeRefillTimestamps.push_back(from + _refillTimeInSecPerLife);
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/types/TypeRegistry.h"
 #include "frame/AppInterface.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<ClockSetupStep, Halvorn::Util::ExecutionStep>("ClockSetupStep")

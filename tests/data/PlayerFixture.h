@@ -14,7 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 #include "supergame/hud/BottomHud.h"
 #include "telemetry/analytics/AnalyticsManager.h"
 

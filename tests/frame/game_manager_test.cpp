@@ -19,7 +19,7 @@
 #include "engine/scene/Template.h"
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 #include "frame/config/GameConfig.h"
 #include "frame/game/GameManager.h"
 #include "frame/game/GameManagerSetupStep.h"

@@ -18,7 +18,7 @@
 #include "engine/loop/Time.h"
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 #include "frame/config/GameConfig.h"
 #include "halvorn_test/Fixtures.h"
 #include "halvorn_test/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 
 #include <chrono>
 #include <stdexcept>
