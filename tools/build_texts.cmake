@@ -26,7 +26,8 @@ file(MAKE_DIRECTORY "${OUT_DIR}")
 find_program(GIT git)
 set(hash "")
 if(GIT)
-  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
+  # safe.directory: a checkout owned by another user (a CI clone) still answers.
+  execute_process(COMMAND "${GIT}" -c "safe.directory=${SOURCE_DIR}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
                   OUTPUT_VARIABLE hash RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT status EQUAL 0)
     set(hash "")

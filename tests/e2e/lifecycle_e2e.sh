@@ -30,7 +30,8 @@ for line in 'Halvorn.Util.LifeCycleManager Backgrounding.' 'Halvorn.Util.LifeCyc
     'Boot: start-up ends.' 'Boot: in the background.' 'Boot: resumed.'; do
     grep -qxF "[info] $line" "$log" || { echo "missing log line: $line" >&2; cat "$log" >&2; exit 1; }
 done
-errors=$(grep '^\[error\]' "$log" || true)
+. "$here/errors.sh"
+errors=$(unexpected_errors "$game" "$log")
 if [ -n "$errors" ]; then
     echo "unexpected error lines:" >&2
     echo "$errors" >&2

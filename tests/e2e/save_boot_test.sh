@@ -30,7 +30,9 @@ PY
 for line in 'Try Loading Returning Player Save File' 'Loaded gameState'; do
     grep -qF "$line" "$data/second.log" || fail "the second boot did not log: $line" "$data/second.log"
 done
-if grep -q '^\[error\]' "$data/first.log" "$data/second.log"; then
-    grep '^\[error\]' "$data/first.log" "$data/second.log" >&2
+. "$(cd "$(dirname "$0")" && pwd)/errors.sh"
+errors=$(unexpected_errors "$game" "$data/first.log" "$data/second.log")
+if [ -n "$errors" ]; then
+    echo "$errors" >&2
     exit 1
 fi

@@ -44,8 +44,13 @@ python3 "$here/compare_png.py" "$data/first.png" "$here/reference/terms_menu.png
     fail "the first boot does not show the terms menu" "$data/first.log"
 [ "$(accepted)" = no ] || fail "the terms were accepted without a tap" "$data/first.log"
 # The build's hash, once per run, from the checkout the game was built from.
-[ "$(grep -c '^\[info\] Build [0-9a-f]\{40\}$' "$data/first.log")" = 1 ] ||
-    fail "the boot did not log the build hash once" "$data/first.log"
+if [ -f "$(dirname "$game")/resources/git.txt" ]; then
+    [ "$(grep -c '^\[info\] Build [0-9a-f]\{40\}$' "$data/first.log")" = 1 ] ||
+        fail "the boot did not log the build hash once" "$data/first.log"
+else
+    [ "$(grep -cxF '[error] Git hash cannot be found.' "$data/first.log")" = 1 ] ||
+        fail "a build without a hash did not say so once" "$data/first.log"
+fi
 
 "$game" --headless --frames 190 --content-dir "$content" --data-dir "$data" --input "$data/tap.json" \
     --screenshot "$data/second.png" 2>"$data/second.log" || fail "the second boot failed" "$data/second.log"
@@ -60,8 +65,10 @@ button_shown "$data/first.png" || fail "the accept button is not where the tap g
     fail "a player who accepted sees the terms menu again" "$data/third.log"
 [ "$(accepted)" = yes ] || fail "the acceptance was lost" "$data/third.log"
 
-if grep -q '^\[error\]' "$data/first.log" "$data/second.log" "$data/third.log"; then
-    grep '^\[error\]' "$data/first.log" "$data/second.log" "$data/third.log" >&2
+. "$here/errors.sh"
+errors=$(unexpected_errors "$game" "$data/first.log" "$data/second.log" "$data/third.log")
+if [ -n "$errors" ]; then
+    echo "$errors" >&2
     exit 1
 fi
 echo "terms of service e2e: ok"
