@@ -29,6 +29,7 @@ struct Overrides {
     std::optional<RuntimePlatform> platform;
     std::optional<std::int64_t> versionCode;
     std::optional<std::string> version;
+    std::optional<std::string> identifierOverride;
     // The identifier read or made for one data folder; another folder (a test
     // of its own) reads its own.
     std::filesystem::path identifierFolder;
@@ -69,6 +70,7 @@ std::string Trimmed(std::string text) {
 std::string Device::UniqueIdentifier() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    if (state.identifierOverride) return *state.identifierOverride;
     const std::filesystem::path folder = Files::PersistentDataPath();
     if (folder == state.identifierFolder && !state.identifier.empty()) return state.identifier;
 
@@ -150,6 +152,12 @@ std::optional<std::int64_t> Device::PackageVersionCode() {
     return state.versionCode;
 }
 
+void Device::OverrideUniqueIdentifier(std::optional<std::string> identifier) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.identifierOverride = std::move(identifier);
+}
+
 void Device::OverridePlatform(std::optional<RuntimePlatform> platform) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
@@ -174,6 +182,7 @@ void Device::ResetOverrides() {
     state.platform.reset();
     state.versionCode.reset();
     state.version.reset();
+    state.identifierOverride.reset();
     state.identifierFolder.clear();
     state.identifier.clear();
 }

@@ -49,7 +49,9 @@ public:
     static void SetLinkOpener(std::string program);
     static std::string LinkOpener();
 
-    // Test overrides; ResetOverrides takes all of them out.
+    // Test overrides; ResetOverrides takes all of them out. An overridden
+    // identifier is not written to the data folder.
+    static void OverrideUniqueIdentifier(std::optional<std::string> identifier);
     static void OverridePlatform(std::optional<RuntimePlatform> platform);
     static void OverridePackageVersionCode(std::optional<std::int64_t> code);
     static void OverrideApplicationVersion(std::optional<std::string> version);

@@ -118,6 +118,10 @@ public:
     void SendTidewheelRequestWithParameters(RequestParameters parameters);
     static void LoadAdIdAndContinue(std::function<void(const std::string& advertisingId)> continuation);
 
+    // Queues the gathered custom events now as one "events" request, as the
+    // batch timer does when it ends.
+    void FlushCustomEvents();
+
     static std::int32_t CurrentAvatarType();
     static std::int32_t AvatarTypeFromBundleVersion();
     // The phone package's version code; none on this desktop.
@@ -137,7 +141,6 @@ public:
 private:
     engine::Coroutine WaitForMoreCustomEvents(float seconds);
     engine::Coroutine SendQueuedRequestParameters();
-    void FlushCustomEvents();
     void FlushAndWrite();
     bool CanReachService() const;
     void SetSenderState(SenderState state);

@@ -15,6 +15,7 @@
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
 #include "frame/time/TimeServiceManager.h"
+#include "halvorn_test/TestAnalytics.h"
 #include "supergame/hud/BottomHud.h"
 #include "telemetry/analytics/AnalyticsManager.h"
 
@@ -25,11 +26,10 @@ using Journal = std::vector<std::string>;
 class RecordingBottomHud : public BottomHud {
 public:
     std::shared_ptr<Journal> journal;
+    const halvorn_test::TestAnalytics* analytics = nullptr;
     void UpdateBadges() override {
         // The analytics count tells whether the badges came before or after the records.
-        const auto* analytics = Halvorn::Util::Singleton<AnalyticsManager>::Instance();
-        journal->push_back("UpdateBadges after " + std::to_string(analytics->RecordedCurrencyChanges().size()) +
-                           " records");
+        journal->push_back("UpdateBadges after " + std::to_string(analytics->CurrencyChanges().size()) + " records");
     }
 };
 
@@ -65,15 +65,17 @@ protected:
         root = engine::SceneObject::Create("AppInterface");
         app = root->AddComponent<AppInterface>();
         AppInterface::SetInstance(app);
-        analytics = root->AddComponent<AnalyticsManager>();
+        analytics = std::make_unique<halvorn_test::TestAnalytics>(root);
         hud = root->AddComponent<RecordingBottomHud>();
         hud->journal = journal;
+        hud->analytics = analytics.get();
         BottomHud::instance = hud;
     }
 
     void TearDown() override {
         Player::instance.reset();
         BottomHud::instance = nullptr;
+        analytics.reset();
         Halvorn::Util::Singleton<AnalyticsManager>::SetInstance(nullptr);
         AppInterface::SetInstance(nullptr);
         if (root) engine::Destroy(root);
@@ -95,7 +97,7 @@ protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     engine::SceneObject* root = nullptr;
     AppInterface* app = nullptr;
-    AnalyticsManager* analytics = nullptr;
+    std::unique_ptr<halvorn_test::TestAnalytics> analytics;
     RecordingBottomHud* hud = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace {
 using data_test::MakeConfig;
 using data_test::PlayerFixture;
 using data_test::RecordInventoryEvents;
-using Change = AnalyticsManager::CurrencyChange;
+using Change = halvorn_test::TestAnalytics::CurrencyChange;
 
 constexpr double T = data_test::kT;
 
@@ -123,7 +123,7 @@ TEST_F(PlayerFixture, RefillLifeAfterTimerCompleteGivesOneLifeThenBadgesThenTheR
     EXPECT_EQ(player.inventory.Lives(), 4);
     EXPECT_EQ(player.LifeRefillTimestamps(), (std::vector<double>{T + 3600}));
     EXPECT_EQ(*journal, (data_test::Journal{"livesUpdate", "inventoryUpdate", "UpdateBadges after 0 records"}));
-    EXPECT_EQ(analytics->RecordedCurrencyChanges(),
+    EXPECT_EQ(analytics->CurrencyChanges(),
               (std::vector<Change>{{"lives", 1, "freeLivesRefill", "freeLivesRefill", "reward"}}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(PlayerFixture, RefillLifeWithoutABottomHudStillRecords) {
     player.RefillLifeAfterTimerComplete();
     EXPECT_EQ(player.inventory.Lives(), 5);
     EXPECT_TRUE(player.LifeRefillTimestamps().empty());
-    EXPECT_EQ(analytics->RecordedCurrencyChanges().size(), 1u);
+    EXPECT_EQ(analytics->CurrencyChanges().size(), 1u);
     EXPECT_TRUE(journal->empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(PlayerFixture, RefillLivesToFullAtTwoOfFivePaysAndRecordsSpendThenReward)
     EXPECT_EQ(player.inventory.Lives(), 5);
     EXPECT_TRUE(player.LifeRefillTimestamps().empty());
     EXPECT_EQ(*journal, (data_test::Journal{"UpdateBadges after 1 records"}));
-    EXPECT_EQ(analytics->RecordedCurrencyChanges(),
+    EXPECT_EQ(analytics->CurrencyChanges(),
               (std::vector<Change>{{"cash", 50, "coinLivesRefill", "purchasedLives", "spend"},
                                    {"lives", 3, "coinLivesRefill", "purchasedLives", "reward"}}));
 }

@@ -63,7 +63,7 @@ TEST_F(PlayerFixture, NewPlayerCopiesTheConfigurationAndStartsEmpty) {
     EXPECT_TRUE(player.CharacterStates().empty());
     EXPECT_TRUE(player.ItemsInLocation().empty());
     EXPECT_EQ(player.GetNextLifeRefillTimestamp(), 0.0);
-    EXPECT_TRUE(analytics->RecordedCurrencyChanges().empty());
+    EXPECT_TRUE(analytics->CurrencyChanges().empty());
 }
 
 TEST_F(PlayerFixture, TaskProgressOfAnUnseenIdIsRecordedAsReady) {

@@ -1,6 +1,6 @@
 // The game's menu stack as the boot scene makes it: the AppMenuManager
 // template of content/, its menus parented under a "MenuRoot" canvas, a new
-// player and the analytics stand-in. The back key is pressed through the
+// player and the analytics object. The back key is pressed through the
 // input layer, as a player would.
 #pragma once
 
@@ -24,6 +24,7 @@
 #include "frame/menus/DefaultMenu.h"
 #include "halvorn_test/Fixtures.h"
 #include "halvorn_test/LogCapture.h"
+#include "halvorn_test/TestAnalytics.h"
 #include "telemetry/analytics/AnalyticsManager.h"
 
 namespace menus_test {
@@ -35,8 +36,7 @@ protected:
         AppInterface::SetInstance(nullptr);
         Halvorn::Util::Singleton<AnalyticsManager>::SetInstance(nullptr);
         app = AppInterface::CreateInstance();
-        analytics =
-            engine::SceneObject::Create("AnalyticsManager", &app->GetObject())->AddComponent<AnalyticsManager>();
+        analytics = std::make_unique<halvorn_test::TestAnalytics>(&app->GetObject());
         menuRoot = engine::SceneObject::Create("MenuRoot");
         menuRoot->AddComponent<engine::ui::Canvas>();
         const engine::Template* source = engine::Templates::Load("templates/AppMenuManager");
@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override {
         Player::instance.reset();
+        analytics.reset();
         AppInterface::DestroyInstance();
         Halvorn::Util::Singleton<AnalyticsManager>::SetInstance(nullptr);
     }
@@ -68,7 +69,7 @@ protected:
 
     engine::input::FrameInput input;
     AppInterface* app = nullptr;
-    AnalyticsManager* analytics = nullptr;
+    std::unique_ptr<halvorn_test::TestAnalytics> analytics;
     engine::SceneObject* menuRoot = nullptr;
     AppMenuManager* menus = nullptr;
 };

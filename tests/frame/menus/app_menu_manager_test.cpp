@@ -157,13 +157,11 @@ TEST_F(MenusTest, AMenuThatKeepsTheBackKeyPassesItDownTheStack) {
 
 TEST_F(MenusTest, TheLicenceRequestIsRecordedBeforeTheMenuExists) {
     std::vector<std::size_t> eventsWhenPushed;
-    menus->TopMenuChanged.Add(
-        [&](auto*, const auto&) { eventsWhenPushed.push_back(analytics->RecordedEvents().size()); });
+    menus->TopMenuChanged.Add([&](auto*, const auto&) { eventsWhenPushed.push_back(analytics->Events().size()); });
     halvorn_test::AllowErrors("Licenses file cannot be found.");
     LicenseMenu* menu = menus->ShowLicenseMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(analytics->RecordedEvents(),
-              (std::vector<AnalyticsManager::CustomEvent>{{"Legal", "ShowLicense", "", 0}}));
+    EXPECT_EQ(analytics->Events(), (std::vector<halvorn_test::TestAnalytics::Event>{{"Legal", "ShowLicense", "", 0}}));
     EXPECT_EQ(eventsWhenPushed, std::vector<std::size_t>{1});
 }
 
