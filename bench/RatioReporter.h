@@ -20,20 +20,27 @@ public:
         std::string measured;
         std::string baseline;
         std::string label;
+        // The calling thread's CPU time instead of wall time: for work whose
+        // wall time also holds waits that are not its own (a file system's).
+        bool cpuTime = false;
     };
     explicit RatioReporter(std::vector<Ratio> ratios) : _ratios(std::move(ratios)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                _cpuSeconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const Ratio& ratio : _ratios) {
-            const auto measured = _seconds.find(ratio.measured);
-            const auto baseline = _seconds.find(ratio.baseline);
-            if (measured != _seconds.end() && baseline != _seconds.end() && baseline->second > 0)
+            const auto& seconds = ratio.cpuTime ? _cpuSeconds : _seconds;
+            const auto measured = seconds.find(ratio.measured);
+            const auto baseline = seconds.find(ratio.baseline);
+            if (measured != seconds.end() && baseline != seconds.end() && baseline->second > 0)
                 std::cout << ratio.label << ": " << measured->second / baseline->second << "x\n";
         }
     }
@@ -41,6 +48,7 @@ public:
 private:
     std::vector<Ratio> _ratios;
     std::map<std::string, double> _seconds;
+    std::map<std::string, double> _cpuSeconds;
 };
 
 }  // namespace halvorn_bench

@@ -1,10 +1,15 @@
 // The step queue's own cost per step: validating a 1,000-step graph, and a
-// whole run of it with instant main-thread steps (no pool, no budget), so
-// what is measured is the scheduler.
+// whole run of 1,000 and of 10,000 instant main-thread steps (no pool, no
+// budget), so what is measured is the scheduler. The smaller run is the
+// baseline of the larger: ten times the steps should cost about ten times
+// the time (at most twelve), and an instant step at most 1.5 microseconds.
 #include <benchmark/benchmark.h>
 
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -26,7 +31,9 @@ public:
     void StartupExecution(ExecutionStepQueue&, ExecutionMetadata*) override {}
 };
 
-// A layered graph: each step waits for up to three random earlier steps.
+constexpr std::size_t kReach = 16;
+
+// A layered graph: each step waits for up to three of the sixteen steps before it.
 struct Graph {
     explicit Graph(int count) {
         engine::Application::Get().Reset();
@@ -39,7 +46,11 @@ struct Graph {
             const int links = made.empty() ? 0 : std::uniform_int_distribution<int>(0, 3)(random);
             if (links > 0) step->AssignedDependencies.emplace();
             for (int l = 0; l < links; ++l) {
-                auto* dependency = made[std::uniform_int_distribution<std::size_t>(0, made.size() - 1)(random)];
+                // Near the step, as in a step list written by hand: the graph
+                // is as deep as it is long, and what is measured is the
+                // scheduler rather than cache misses over a scattered list.
+                const std::size_t first = made.size() > kReach ? made.size() - kReach : 0;
+                auto* dependency = made[std::uniform_int_distribution<std::size_t>(first, made.size() - 1)(random)];
                 step->AssignedDependencies->push_back(engine::Ref<ExecutionStep>(dependency));
             }
             made.push_back(step);
@@ -64,7 +75,7 @@ void BM_ValidateGraph(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ValidateGraph)->Arg(1000);
+BENCHMARK(BM_ValidateGraph)->Arg(1000)->Arg(10000)->Arg(30000);
 
 void BM_FullRun(benchmark::State& state) {
     Graph graph(static_cast<int>(state.range(0)));
@@ -77,7 +88,31 @@ void BM_FullRun(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullRun)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRun)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then how the full run grows with the number of steps.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.run_name.function_name == "BM_FullRun")
+                _seconds[std::stoll(run.run_name.args)] = run.GetAdjustedRealTime() / 1e3;  // reported in ms
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [steps, seconds] : _seconds)
+            std::cout << "full run of " << steps << " steps: " << seconds * 1e6 / static_cast<double>(steps)
+                      << " us per step\n";
+        const auto small = _seconds.find(1000), large = _seconds.find(10000);
+        if (small != _seconds.end() && large != _seconds.end() && small->second > 0)
+            std::cout << "full run, 10000 / 1000 steps: " << large->second / small->second
+                      << "x the time for 10x the steps\n";
+    }
+
+private:
+    std::map<long long, double> _seconds;
+};
 
 }  // namespace
 
@@ -85,7 +120,8 @@ int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

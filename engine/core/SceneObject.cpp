@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-using Owned = std::vector<std::unique_ptr<SceneObject>>;
-
 Vector3 Rotate(Vector3 p, float degrees) {
     if (degrees == 0) return p;
     const double r = degrees * std::numbers::pi / 180.0;
@@ -52,12 +50,50 @@ float WorldRotation(const SceneObject* o) {
     return degrees;
 }
 
-std::unique_ptr<SceneObject> TakeFrom(Owned& list, const SceneObject* o) {
-    auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
-    if (it == list.end()) return nullptr;
-    auto owned = std::move(*it);
-    list.erase(it);
+// Looked for from both ends at once, so that taking objects off in list
+// order or in reverse (a scene torn down, a list cleared) costs one step
+// each; the roots' deque then also erases at either end in one step.
+template <class List>
+std::unique_ptr<SceneObject> TakeFrom(List& list, const SceneObject* o) {
+    if (list.empty()) return nullptr;
+    auto front = list.begin();
+    auto back = list.end() - 1;
+    auto found = list.end();
+    for (;;) {
+        if (front->get() == o) {
+            found = front;
+            break;
+        }
+        if (back->get() == o) {
+            found = back;
+            break;
+        }
+        if (back - front <= 1) break;
+        ++front;
+        --back;
+    }
+    if (found == list.end()) return nullptr;
+    auto owned = std::move(*found);
+    list.erase(found);
     return owned;
+}
+
+template <class List>
+int LiveIndexIn(const List& list, const SceneObject* self) {
+    int index = 0;
+    for (const auto& o : list) {
+        if (o.get() == self) return index;
+        if (o->IsAlive()) ++index;
+    }
+    return 0;
+}
+
+template <class List>
+void MoveWithin(List& list, SceneObject* self, int index) {
+    auto owned = TakeFrom(list, self);
+    if (!owned) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, std::move(owned));
 }
 
 }  // namespace
@@ -187,22 +223,17 @@ std::vector<SceneObject*> SceneObject::Children() const {
 }
 
 int SceneObject::SiblingIndex() const {
-    const Owned* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
-    if (!list) return 0;
-    int index = 0;
-    for (const auto& o : *list) {
-        if (o.get() == this) return index;
-        if (o->IsAlive()) ++index;
-    }
+    if (_parent) return LiveIndexIn(_parent->_children, this);
+    if (_scene) return LiveIndexIn(_scene->_roots, this);
     return 0;
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    Owned* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
-    if (!list || !IsAlive()) return;
-    auto self = TakeFrom(*list, this);
-    index = std::clamp(index, 0, static_cast<int>(list->size()));
-    list->insert(list->begin() + index, std::move(self));
+    if (!IsAlive()) return;
+    if (_parent)
+        MoveWithin(_parent->_children, this, index);
+    else if (_scene)
+        MoveWithin(_scene->_roots, this, index);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

@@ -142,7 +142,7 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
 bool ImGuiLayer::WantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
 bool ImGuiLayer::WantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
 
-void ImGuiLayer::DrawOverlays(float deltaSeconds, int width, int height) {
+void ImGuiLayer::DrawOverlays(float deltaSeconds, int width, int height, bool rasterise) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DeltaTime = deltaSeconds > 0 ? deltaSeconds : 1.0f / 30.0f;
@@ -167,7 +167,7 @@ void ImGuiLayer::DrawOverlays(float deltaSeconds, int width, int height) {
         Log::Error("Exception in a developer overlay: {0}", e.what());
     }
     ImGui::Render();
-    Render(*ImGui::GetDrawData());
+    if (rasterise) Render(*ImGui::GetDrawData());
 }
 
 // ImGui's triangle lists go through the renderer's own triangle call, in

@@ -33,7 +33,9 @@ public:
     bool WantsKeyboard() const;
 
     // One overlay frame: begin, raise Overlays, render into the renderer.
-    void DrawOverlays(float deltaSeconds, int width, int height);
+    // Without `rasterise` the overlays still run (and see input) but draw no
+    // pixels: nobody looks at a headless frame.
+    void DrawOverlays(float deltaSeconds, int width, int height, bool rasterise = true);
 
     // Developer overlays add their ImGui drawing here; raised once per frame.
     static Event<>& Overlays();

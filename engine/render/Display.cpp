@@ -208,10 +208,15 @@ void Display::Draw() {
         _vsync = vsync;
     }
     _last = FrameBuilder::Build();
-    _renderer->Draw(_last);
-    _imgui->DrawOverlays(static_cast<float>(Time::UnscaledDeltaTime()), Screen::Width(), Screen::Height());
-    _renderer->Flip();
+    // Nobody sees an offscreen frame: its list is kept, and rasterised only
+    // when a screenshot is taken (the screenshot draws the list afresh anyway).
+    const bool shown = _mode == DisplayMode::Window;
+    if (shown) _renderer->Draw(_last);
+    _imgui->DrawOverlays(static_cast<float>(Time::UnscaledDeltaTime()), Screen::Width(), Screen::Height(), shown);
+    if (shown) _renderer->Flip();
 }
+
+const DrawList& Display::LastFrame() const { return _last; }
 
 bool Display::SaveScreenshot(const std::string& file) {
     _renderer->Draw(_last);

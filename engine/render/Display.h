@@ -3,7 +3,8 @@
 // or an offscreen 1170 x 2532 surface on SDL's dummy video driver when
 // headless. It hooks the frame loop: platform events feed the input (after
 // ImGui saw them; focus loss and gain pause and resume, closing quits), and
-// each frame's draw list is drawn, the developer overlays on top.
+// each frame's draw list is built and, in a window, drawn with the developer
+// overlays on top; headless, pixels are made only for a screenshot.
 #pragma once
 
 #include <memory>
@@ -41,8 +42,11 @@ public:
     DisplayMode Mode() const { return _mode; }
     SdlRenderer& Renderer() const { return *_renderer; }
     input::FrameInput& Input() const { return *_input; }
-    // Draws the last frame again and writes it as a PNG.
+    // Draws the last frame again and writes it as a PNG. Headless frames are
+    // rasterised only here; a window draws every frame.
     bool SaveScreenshot(const std::string& file);
+    // The draw list of the last frame.
+    const DrawList& LastFrame() const;
 
 private:
     explicit Display(DisplayMode mode);

@@ -5,6 +5,7 @@
 // scene files is the loader's business (SceneLoader); this is the in-memory side.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ private:
     std::string _name;
     bool _loaded = true;
     bool _kept = false;
-    std::vector<std::unique_ptr<SceneObject>> _roots;
+    // A deque: tearing a scene down takes its roots off the front one by one,
+    // which a vector would make quadratic in the number of roots.
+    std::deque<std::unique_ptr<SceneObject>> _roots;
 };
 
 class SceneManager {

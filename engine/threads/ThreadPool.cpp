@@ -85,14 +85,20 @@ void PoolTask::ContinueWith(std::function<void(PoolTask&)> continuation) {
     RunContinuation(continuation, *this);
 }
 
+namespace {
+thread_local ThreadPool* t_currentPool = nullptr;  // set on each worker
+}  // namespace
+
 struct ThreadPool::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<QueuedWork> queue;
     bool stopping = false;
+    std::stop_source stopSource;
     std::vector<std::thread> workers;
 
-    void WorkerLoop() {
+    void WorkerLoop(ThreadPool* pool) {
+        t_currentPool = pool;
         for (;;) {
             QueuedWork item;
             {
@@ -136,7 +142,8 @@ ThreadPool& ThreadPool::Shared() {
 ThreadPool::ThreadPool(unsigned workers) : _impl(std::make_unique<Impl>()) {
     workers = std::max(1u, workers);
     _impl->workers.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i) _impl->workers.emplace_back([impl = _impl.get()] { impl->WorkerLoop(); });
+    for (unsigned i = 0; i < workers; ++i)
+        _impl->workers.emplace_back([this, impl = _impl.get()] { impl->WorkerLoop(this); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -147,6 +154,8 @@ ThreadPool::~ThreadPool() {
         unstarted.swap(_impl->queue);
     }
     _impl->wake.notify_all();
+    // Work that sleeps wakes now rather than when its sleep ends.
+    _impl->stopSource.request_stop();
     // Work that never began ends Cancelled, so nobody waits on it for ever.
     for (auto& item : unstarted) Finish(*item.task, PoolTaskStatus::Cancelled, nullptr);
     for (auto& worker : _impl->workers) worker.join();
@@ -171,5 +180,9 @@ std::shared_ptr<PoolTask> ThreadPool::Run(std::function<void(std::stop_token)> w
 }
 
 unsigned ThreadPool::WorkerCount() const { return static_cast<unsigned>(_impl->workers.size()); }
+
+std::stop_token ThreadPool::StopToken() const { return _impl->stopSource.get_token(); }
+
+ThreadPool* ThreadPool::Current() { return t_currentPool; }
 
 }  // namespace engine

@@ -50,6 +50,13 @@ public:
     std::shared_ptr<PoolTask> Run(std::function<void(std::stop_token)> work, std::stop_token token = {});
     unsigned WorkerCount() const;
 
+    // Stops when the pool begins to stop (it is being destroyed, at exit for
+    // the shared pool). Work that sleeps or waits should wake on it, so that
+    // stopping never waits out a sleeping task.
+    std::stop_token StopToken() const;
+    // The pool whose worker runs the calling thread; null off the pool.
+    static ThreadPool* Current();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;

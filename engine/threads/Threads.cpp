@@ -13,8 +13,7 @@ namespace engine {
 
 namespace {
 
-std::mutex g_mainMutex;
-std::thread::id g_mainThread;  // guarded by g_mainMutex; default id until someone asks
+std::atomic<std::thread::id> g_mainThread{};  // default id until someone asks
 std::atomic<int> g_nextThreadId{2};
 
 struct DispatcherState {
@@ -32,12 +31,12 @@ DispatcherState& Dispatcher() {
 
 int CurrentThreadId() {
     const auto self = std::this_thread::get_id();
-    {
-        std::lock_guard lock(g_mainMutex);
-        // Until the loop marks its thread, the first thread to ask is the main one.
-        if (g_mainThread == std::thread::id()) g_mainThread = self;
-        if (g_mainThread == self) return 1;
-    }
+    // Asked many times per frame: an atomic read, no lock. Until the loop marks
+    // its thread, the first thread to ask is the main one.
+    std::thread::id main = g_mainThread.load(std::memory_order_acquire);
+    if (main == std::thread::id() && g_mainThread.compare_exchange_strong(main, self, std::memory_order_acq_rel))
+        return 1;
+    if (main == self) return 1;
     // A thread that stops being the main one (tests re-mark) takes a fresh number.
     thread_local int id = 0;
     if (id == 0) id = g_nextThreadId.fetch_add(1);
@@ -46,10 +45,7 @@ int CurrentThreadId() {
 
 bool IsMainThread() { return CurrentThreadId() == 1; }
 
-void MarkMainThread() {
-    std::lock_guard lock(g_mainMutex);
-    g_mainThread = std::this_thread::get_id();
-}
+void MarkMainThread() { g_mainThread.store(std::this_thread::get_id(), std::memory_order_release); }
 
 void MainThreadDispatcher::Post(std::function<void()> work) {
     if (!work) return;

@@ -3,7 +3,8 @@
 // It touches no game state. The delay is counted on the engine's clock (so a
 // headless run on the virtual clock is as quick and repeatable as any other)
 // and never lasts longer than two real seconds, so the pool thread is given
-// back even when frames stop (a pause, the end of the run).
+// back even when frames stop (a pause); a pool that stops (the end of the
+// run) ends it at once.
 #pragma once
 
 #include <condition_variable>
@@ -37,6 +38,7 @@ public:
 
 private:
     void WaitForDelay();
+    void EndDelay();
 
     std::mutex _mutex;
     std::condition_variable _delayEnded;

@@ -112,6 +112,9 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         Lock lock(_timeLock);
         _stepStartTime = {};
         _stepFinishTime = {};
+        // Sized once per run, so no map grows (and rehashes) step by step.
+        _stepStartTime.reserve(steps->size());
+        _stepFinishTime.reserve(steps->size());
     }
     {
         Lock lock(_executionsLock);
@@ -123,6 +126,7 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         const auto previousCompleted = std::move(_completedSteps);
         _executionStepDependencies = std::move(dependencies);
         _completedSteps = {};
+        _completedSteps.reserve(steps->size());
         _failedMainThreadSteps = {};
         if (args->RunOnlyStepsRanInLastStartExecution) {
             for (auto* step : *steps)
@@ -130,27 +134,36 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         }
         _runningExecutions = {};
         _remainingExecutions = {};
-        _remainingStore.clear();
+        _readyMainThread = {};
+        _readyBackgroundThread = {};
         _waitersOf = {};
+        _waitersOf.reserve(steps->size());
+        _remainingExecutions.reserve(steps->size());
         for (auto* step : *steps) {
             if (_completedSteps.contains(step)) continue;
             auto runner = makeRunner();
             runner->Initialize(*this, args->Metadata, *step);
-            auto entry = std::make_unique<RemainingExecution>();
-            entry->info = std::make_shared<ExecutionInfo>(engine::Ref<ExecutionStep>(step), std::move(runner));
+            RemainingExecution& entry = _remainingExecutions.emplace_back();
+            entry.info = std::make_shared<ExecutionInfo>(engine::Ref<ExecutionStep>(step), std::move(runner));
+            entry.position = _remainingExecutions.size() - 1;
             if (const auto* waitsFor = _executionStepDependencies.Find(step)) {
-                std::unordered_set<ExecutionStep*> counted;
-                for (auto* dependency : *waitsFor) {
-                    if (_completedSteps.contains(dependency) || !counted.insert(dependency).second) continue;
-                    ++entry->unmetDependencies;
-                    _waitersOf[dependency].push_back(entry.get());
+                for (auto it = waitsFor->begin(); it != waitsFor->end(); ++it) {
+                    ExecutionStep* dependency = *it;
+                    // Waited for once however often it is listed (lists are short).
+                    if (_completedSteps.contains(dependency) || std::find(waitsFor->begin(), it, dependency) != it)
+                        continue;
+                    ++entry.unmetDependencies;
+                    _waitersOf[dependency].push_back(entry.position);
                 }
             }
-            _remainingExecutions.push_back(entry.get());
-            _remainingStore.push_back(std::move(entry));
         }
+        _remainingCount = _remainingExecutions.size();
+        for (auto& entry : _remainingExecutions)
+            if (entry.unmetDependencies == 0) MarkReady(entry);
         _stepExecutionMethod = {};
         _stepExecutionThreadId = {};
+        _stepExecutionMethod.reserve(steps->size());
+        _stepExecutionThreadId.reserve(steps->size());
         _runningExecutionInfoToTasks = {};
         _cancellationTokenSource = std::make_unique<std::stop_source>();
         SetState(State::Running);
@@ -262,10 +275,13 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
             });
         if (inProgress >= maxConcurrentExecutions) return false;
 
-        RemainingExecution* entry = FirstRunnable(method);
-        if (!entry) return false;
-        InfoPtr info = entry->info;
-        std::erase(_remainingExecutions, entry);
+        ReadyQueue& ready = ReadyFor(method);
+        if (ready.empty()) return false;
+        RemainingExecution& entry = _remainingExecutions[ready.top()];
+        ready.pop();
+        entry.started = true;
+        --_remainingCount;
+        InfoPtr info = entry.info;
         if (info->ExecutionStepRunner().WillStartRunForStep()) {
             _runningExecutions.push_back(info);
             _stepExecutionMethod[info->ExecutionStep()] = method;
@@ -279,18 +295,23 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
     return true;
 }
 
-// The runnable steps are the remaining ones whose every dependency has completed.
-ExecutionStepQueue::RemainingExecution* ExecutionStepQueue::FirstRunnable(Method method) const {
-    for (auto* entry : _remainingExecutions)
-        if (entry->unmetDependencies == 0 && entry->info->ExecutionStepRunner().ExecutionStartRunThread() == method)
-            return entry;
-    return nullptr;
+ExecutionStepQueue::ReadyQueue& ExecutionStepQueue::ReadyFor(Method method) {
+    return method == Method::MainThread ? _readyMainThread : _readyBackgroundThread;
+}
+
+// Runnable: not started, and every step it waits for has completed. The
+// thread kind is asked once, when the step becomes runnable.
+void ExecutionStepQueue::MarkReady(RemainingExecution& entry) {
+    ReadyFor(entry.info->ExecutionStepRunner().ExecutionStartRunThread()).push(entry.position);
 }
 
 void ExecutionStepQueue::MarkCompleted(ExecutionStep* step) {
     if (!_completedSteps.insert(step).second) return;
     if (auto waiters = _waitersOf.find(step); waiters != _waitersOf.end())
-        for (auto* waiter : waiters->second) --waiter->unmetDependencies;
+        for (std::size_t position : waiters->second) {
+            RemainingExecution& waiter = _remainingExecutions[position];
+            if (--waiter.unmetDependencies == 0 && !waiter.started) MarkReady(waiter);
+        }
 }
 
 void ExecutionStepQueue::ExecuteStep(const InfoPtr& info, Method method) {
@@ -377,15 +398,31 @@ void ExecutionStepQueue::ProcessCompletedSteps() {
                 }
             }
         }
-        // A snapshot, as handlers called below may call back into the queue.
-        const auto running = _runningExecutions;
-        for (auto it = running.rbegin(); it != running.rend(); ++it) {
-            const InfoPtr& info = *it;
-            const bool failed = info.get() == faulted || _failedMainThreadSteps.contains(info->ExecutionStep());
-            const auto runnerState = info->ExecutionStepRunner().State();
-            if (failed || runnerState == ExecutionStepRunnerState::Finished) CollectStep(info, failed);
+        if (!_runningExecutions.empty()) {
+            // A snapshot, as handlers called below may call back into the
+            // queue; the outermost collection reuses one buffer, so a pass
+            // allocates nothing.
+            std::vector<InfoPtr> local;
+            std::vector<InfoPtr>& running = _collecting ? local : _collectBuffer;
+            struct Release {
+                std::vector<InfoPtr>& buffer;
+                bool& collecting;
+                bool outermost;
+                ~Release() {
+                    buffer.clear();
+                    if (outermost) collecting = false;
+                }
+            } release{running, _collecting, !_collecting};
+            _collecting = true;
+            running.assign(_runningExecutions.begin(), _runningExecutions.end());
+            for (auto it = running.rbegin(); it != running.rend(); ++it) {
+                const InfoPtr& info = *it;
+                const bool failed = info.get() == faulted || _failedMainThreadSteps.contains(info->ExecutionStep());
+                const auto runnerState = info->ExecutionStepRunner().State();
+                if (failed || runnerState == ExecutionStepRunnerState::Finished) CollectStep(info, failed);
+            }
         }
-        if (_remainingExecutions.empty() && _runningExecutions.empty()) {
+        if (_remainingCount == 0 && _runningExecutions.empty()) {
             SetState(State::Finished);
             _startExecutionArgs.reset();
         }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <stop_token>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,13 +99,18 @@ private:
     // Shared with the pool task running the step: a restart replaces the
     // run's lists while a step of the previous run may still be executing.
     using InfoPtr = std::shared_ptr<ExecutionInfo>;
-    // A step not yet started, with the number of distinct steps it still
-    // waits for, kept as steps complete so that finding a runnable step does
-    // not walk every dependency list.
+    // One step of the run, with the number of distinct steps it still waits
+    // for, kept as steps complete. When that reaches zero its list position
+    // goes on the ready queue of its thread kind; a start takes the smallest
+    // position there and marks the entry started. So a run costs what its
+    // steps and links cost, whatever the length of the list.
     struct RemainingExecution {
         InfoPtr info;
+        std::size_t position = 0;
         int unmetDependencies = 0;
+        bool started = false;
     };
+    using ReadyQueue = std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>>;
 
     std::optional<std::vector<ExecutionStep*>> RunStepList();
     bool ArgumentsAreValid(const Args& args) const;
@@ -112,7 +118,8 @@ private:
 
     void ProcessSteps(bool onlyBackgroundThread);
     bool FindAndExecuteStep(Method method, std::int32_t maxConcurrentExecutions);
-    RemainingExecution* FirstRunnable(Method method) const;
+    ReadyQueue& ReadyFor(Method method);
+    void MarkReady(RemainingExecution& entry);
     void MarkCompleted(ExecutionStep* step);
     void ExecuteStep(const InfoPtr& info, Method method);
     void StartAction(ExecutionInfo& info);
@@ -145,13 +152,19 @@ private:
     std::unordered_set<ExecutionStep*> _completedSteps;
     std::unordered_set<ExecutionStep*> _failedMainThreadSteps;
     std::vector<InfoPtr> _runningExecutions;
-    std::vector<RemainingExecution*> _remainingExecutions;
-    std::vector<std::unique_ptr<RemainingExecution>> _remainingStore;  // owns the run's entries
-    std::unordered_map<ExecutionStep*, std::vector<RemainingExecution*>> _waitersOf;
+    // Every step of the run in list order, started or not.
+    std::vector<RemainingExecution> _remainingExecutions;
+    std::size_t _remainingCount = 0;  // entries not yet started
+    ReadyQueue _readyMainThread;
+    ReadyQueue _readyBackgroundThread;
+    // Step -> positions of the entries waiting for it.
+    std::unordered_map<ExecutionStep*, std::vector<std::size_t>> _waitersOf;
     std::unordered_map<ExecutionStep*, std::int32_t> _stepExecutionThreadId;
     // In the order the tasks were queued, so the faulted one found first is the oldest.
     std::vector<std::pair<ExecutionInfo*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;
     std::unique_ptr<std::stop_source> _cancellationTokenSource;
+    std::vector<InfoPtr> _collectBuffer;  // under the executions lock
+    bool _collecting = false;
 
     // Pool tasks (with their continuations) not yet ended; the queue waits for
     // them before it goes away, as they call back into it.

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -175,6 +179,31 @@ TEST(ThreadPool, WorkSeesItsTokenAndCompletes) {
     stopAsked.set_value();
     task->Wait();
     EXPECT_TRUE(sawStop);
+    EXPECT_EQ(task->Status(), engine::PoolTaskStatus::Completed);
+}
+
+// Stopping a pool must not wait out a sleeping task: the pool's own token
+// wakes it, and only the pool's workers see the pool as theirs.
+TEST(ThreadPool, StoppingThePoolWakesWorkThatWaitsOnItsToken) {
+    auto pool = std::make_unique<engine::ThreadPool>(1);
+    const engine::ThreadPool* expected = pool.get();
+    std::promise<void> running;
+    bool ownPool = false;
+    auto task = pool->Run([&](std::stop_token) {
+        ownPool = engine::ThreadPool::Current() == expected;
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        running.set_value();
+        wake.wait_for(lock, engine::ThreadPool::Current()->StopToken(), std::chrono::hours(1), [] { return false; });
+    });
+    running.get_future().wait();
+    EXPECT_EQ(engine::ThreadPool::Current(), nullptr);
+    EXPECT_FALSE(expected->StopToken().stop_requested());
+    const auto before = std::chrono::steady_clock::now();
+    pool.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
+    EXPECT_TRUE(ownPool);
     EXPECT_EQ(task->Status(), engine::PoolTaskStatus::Completed);
 }
 

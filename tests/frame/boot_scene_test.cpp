@@ -1,7 +1,8 @@
 // The boot scene end to end: content/scenes/Boot.json runs its start-up queue
 // on the first frames, a pause runs the background queue and a resume the
 // resume queue, in that order, with each run's state changes in the log. The
-// sample pool-thread step is part of the start-up and resume queues.
+// sample pool-thread step is part of the resume queue only: start-up does not
+// wait for its two-second sleep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "frame/AppInterface.h"
 #include "frame/lifecycle/ExecutionStepQueueManager.h"
 #include "frame/lifecycle/LifeCycleManager.h"
+#include "frame/steps/BackgroundAsyncExampleStep.h"
 #include "frame/steps/ExecutionStepQueue.h"
 #include "halvorn_test/LogCapture.h"
 
@@ -70,7 +72,7 @@ TEST_F(BootSceneTest, RunsStartupThenBackgroundThenResume) {
 
     const double startedAt = engine::Time::RealtimeSinceStartup();
     ASSERT_TRUE(RunUntilFinished(*lifecycle->StartupStepQueue));
-    EXPECT_GE(engine::Time::RealtimeSinceStartup() - startedAt, 2.0);
+    EXPECT_LT(engine::Time::RealtimeSinceStartup() - startedAt, BackgroundAsyncExampleStep::DelaySeconds);
 
     engine::Application::Get().NotifyPause(true);
     // Nothing else runs, so the whole background run happened inside the notification.
@@ -98,18 +100,28 @@ TEST_F(BootSceneTest, RunsStartupThenBackgroundThenResume) {
         "Queue ResumeQueue run \"resume\": Running",         "Queue ResumeQueue run \"resume\": Finished"};
     EXPECT_EQ(Matching(lines, "Queue "), runs);
 
-    // The sample ran on a pool thread in both of its runs.
+    // The sample ran on a pool thread in the resume run, and only there.
     const auto samples = Matching(lines, "Step PoolThreadSample of run");
-    ASSERT_EQ(samples.size(), 4u);
+    ASSERT_EQ(samples.size(), 2u);
+    for (const auto& line : samples) EXPECT_NE(line.find("\"resume\""), std::string::npos) << line;
     for (const auto& line : samples) EXPECT_EQ(line.find("(thread 1)"), std::string::npos) << line;
 }
 
 TEST_F(BootSceneTest, APauseDuringStartupRunsTheBackgroundQueueAfterIt) {
-    engine::Application::Get().RunFrame();  // the launcher starts up; the sample now holds a pool thread
-    ASSERT_TRUE(lifecycle->IsExecutingStartupQueue());
-    engine::Application::Get().NotifyPause(true);
-    engine::Application::Get().NotifyPause(false);
-    EXPECT_EQ(lifecycle->BackgroundStepQueue->CurrentState(), ExecutionStepQueue::State::Ready);
+    // Start-up may finish within its first frame, so the pause comes while
+    // its first step runs.
+    bool paused = false;
+    lifecycle->StartupStepQueue->StepStateChanged.Add(
+        [&](ExecutionStepQueue&, const Halvorn::Util::StepStateChangedEventArgs& args) {
+            if (paused || args.StepState != Halvorn::Util::StepStateChangedEventArgs::State::Executing) return;
+            paused = true;
+            EXPECT_TRUE(lifecycle->IsExecutingStartupQueue());
+            engine::Application::Get().NotifyPause(true);
+            engine::Application::Get().NotifyPause(false);
+            EXPECT_EQ(lifecycle->BackgroundStepQueue->CurrentState(), ExecutionStepQueue::State::Ready);
+        });
+    engine::Application::Get().RunFrame();  // the launcher starts up
+    ASSERT_TRUE(paused);
     ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
 
     const std::vector<std::string> runs = {

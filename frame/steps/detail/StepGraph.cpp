@@ -37,17 +37,20 @@ public:
 private:
     void Visit(ExecutionStep* step) {
         if (_done.contains(step)) return;
-        if (std::find(_path.begin(), _path.end(), step) != _path.end()) {
+        // A set beside the path: a deep graph would make a search of the path quadratic.
+        if (_onPath.contains(step)) {
             _found = true;
             return;
         }
         if (const auto* dependencies = _map.Find(step)) {
             _path.push_back(step);
+            _onPath.insert(step);
             for (auto* dependency : *dependencies) {
                 Visit(dependency);
                 if (_found) return;
             }
             _path.pop_back();
+            _onPath.erase(step);
         }
         _done.insert(step);
     }
@@ -55,6 +58,7 @@ private:
     const StepDependencyMap& _map;
     std::unordered_set<ExecutionStep*> _done;
     std::vector<ExecutionStep*> _path;
+    std::unordered_set<ExecutionStep*> _onPath;
     bool _found = false;
 };
 

@@ -3,6 +3,9 @@
 // pausing and resuming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 
 #include "StepTestKit.h"
@@ -67,6 +70,52 @@ TEST_F(StepQueueRunTest, ChainRunsForwardOrBackwards) {
         Start(args);
         EXPECT_EQ(Runs(), c.order) << "reverse " << c.reverse;
         EXPECT_EQ(cStep->runs, 1);
+    }
+}
+
+// Among the steps whose dependencies have all completed, the first listed
+// starts first, however late it became runnable: synchronous main-thread
+// steps start one by one, in the order of a plain reference scheduler.
+TEST_F(StepQueueRunTest, RunnableStepsStartInListOrderWhateverTheGraph) {
+    std::mt19937 random(1226);
+    for (int graph = 0; graph < 40; ++graph) {
+        SCOPED_TRACE("graph " + std::to_string(graph));
+        Rebuild();
+        const int count = std::uniform_int_distribution<int>(2, 30)(random);
+        // Dependencies point at steps listed later as well as earlier; the
+        // graph stays acyclic through a hidden order of its own.
+        std::vector<int> hidden(count);
+        std::iota(hidden.begin(), hidden.end(), 0);
+        std::shuffle(hidden.begin(), hidden.end(), random);
+        std::vector<TestStep*> steps;
+        for (int i = 0; i < count; ++i) steps.push_back(AddStep("S" + std::to_string(i)));
+        std::vector<std::vector<int>> waitsFor(count);
+        for (int i = 0; i < count; ++i) {
+            std::vector<ExecutionStep*> links;
+            for (int j = 0; j < count; ++j)
+                if (hidden[j] < hidden[i] && std::bernoulli_distribution(0.2)(random)) {
+                    waitsFor[i].push_back(j);
+                    links.push_back(steps[j]);
+                }
+            if (!links.empty()) Depend(steps[i], links);
+        }
+
+        Lines expected;
+        std::vector<bool> done(count, false);
+        for (int started = 0; started < count; ++started)
+            for (int i = 0; i < count; ++i) {
+                if (done[i] || !std::all_of(waitsFor[i].begin(), waitsFor[i].end(), [&](int j) { return done[j]; }))
+                    continue;
+                done[i] = true;
+                expected.push_back("S" + std::to_string(i) + ".startup");
+                break;
+            }
+
+        StartExecutionArgs args("startup");
+        args.ShouldReleaseMainThreadBetweenSteps = false;
+        Start(args);
+        EXPECT_EQ(Runs(), expected);
+        EXPECT_EQ(queue->CurrentState(), State::Finished);
     }
 }
 
