@@ -1,5 +1,5 @@
 // The step queue's own cost per step: validating a 1,000-step graph, and a
-// whole run of 1,000 and of 10,000 instant main-thread steps (no pool, no
+// whole run of 1,000, 10,000 and 30,000 instant main-thread steps (no pool, no
 // budget), so what is measured is the scheduler. The smaller run is the
 // baseline of the larger: ten times the steps should cost about ten times
 // the time (at most twelve), and an instant step at most 1.5 microseconds.
@@ -75,7 +75,7 @@ void BM_ValidateGraph(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ValidateGraph)->Arg(1000)->Arg(10000)->Arg(30000);
+BENCHMARK(BM_ValidateGraph)->Arg(1000);
 
 void BM_FullRun(benchmark::State& state) {
     Graph graph(static_cast<int>(state.range(0)));
@@ -88,7 +88,7 @@ void BM_FullRun(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullRun)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRun)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then how the full run grows with the number of steps.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -108,6 +108,11 @@ public:
         if (small != _seconds.end() && large != _seconds.end() && small->second > 0)
             std::cout << "full run, 10000 / 1000 steps: " << large->second / small->second
                       << "x the time for 10x the steps\n";
+        // Past the caches' sizes the growth shows the scheduler alone.
+        const auto largest = _seconds.find(30000);
+        if (large != _seconds.end() && largest != _seconds.end() && large->second > 0)
+            std::cout << "full run, 30000 / 10000 steps: " << largest->second / large->second
+                      << "x the time for 3x the steps\n";
     }
 
 private:

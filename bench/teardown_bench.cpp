@@ -40,7 +40,7 @@ void BM_TearDownRoots(benchmark::State& state) {
         engine::Application::Get().Reset();
     }
 }
-BENCHMARK(BM_TearDownRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TearDownRoots)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 class GrowthReporter : public benchmark::ConsoleReporter {
 public:
@@ -56,6 +56,9 @@ public:
         const auto& make = _seconds["BM_MakeRoots"];
         if (down.contains(1000) && down.contains(10000) && down.at(1000) > 0)
             std::cout << "teardown, 10000 / 1000 roots: " << down.at(10000) / down.at(1000) << "x\n";
+        // Past the caches' sizes the growth shows the algorithm alone.
+        if (down.contains(10000) && down.contains(30000) && down.at(10000) > 0)
+            std::cout << "teardown, 30000 / 10000 roots: " << down.at(30000) / down.at(10000) << "x\n";
         for (long long n : {1000LL, 10000LL})
             if (down.contains(n) && make.contains(n) && make.at(n) > 0)
                 std::cout << "teardown / making of " << n << " roots: " << down.at(n) / make.at(n) << "x\n";
