@@ -12,14 +12,20 @@
 
 namespace Halvorn::Util {
 
-template <class T>
-T& InstantiateManager(const engine::TemplateRef& source, const std::string& objectName, const std::string& step) {
+inline engine::SceneObject& InstantiateUnderAppInterface(const engine::TemplateRef& source,
+                                                         const std::string& objectName, const std::string& step) {
     const engine::Template* loaded = source.Load();
     if (!loaded) throw std::runtime_error(step + ": the template '" + source.path + "' could not be loaded");
     AppInterface& app = *AppInterface::Instance();
     engine::SceneObject* object = engine::Instantiate(*loaded, &app.GetObject());
     if (!object) throw std::runtime_error(step + ": the template '" + source.path + "' could not be placed");
     object->SetName(objectName);
+    return *object;
+}
+
+template <class T>
+T& InstantiateManager(const engine::TemplateRef& source, const std::string& objectName, const std::string& step) {
+    engine::SceneObject* object = &InstantiateUnderAppInterface(source, objectName, step);
     T* manager = object->GetComponentInChildren<T>(engine::Inactive::Include);
     if (!manager) throw std::runtime_error(step + ": the template '" + source.path + "' has no " + objectName);
     return *manager;

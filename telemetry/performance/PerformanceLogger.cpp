@@ -1,7 +1,10 @@
 #include "telemetry/performance/PerformanceLogger.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/device/Hardware.h"
 #include "engine/types/TypeRegistry.h"
+#include "frame/menus/IMenu.h"
+#include "frame/menus/MenuManager.h"
 
 ENGINE_REGISTER_TYPES { engine::RegisterComponent<PerformanceLogger>("PerformanceLogger"); }
 
@@ -17,4 +20,22 @@ void PerformanceLogger::AppendHardwareInfo(CustomEventData& dictionary) {
         .Set("total_used_mono_memory_mb", engine::Hardware::AllocatedBytes() / megabyte)
         .Set("total_heap_mono_memory_mb", engine::Hardware::HeapBytes() / megabyte)
         .Set("total_unity_memory_mb", engine::Hardware::ResidentBytes() / megabyte);
+}
+
+void PerformanceLogger::SetMenuManager(Halvorn::UI::MenuManager* manager) {
+    if (_menuManager) _menuManager->TopMenuChanged.Remove(_token);
+    _menuManager = manager;
+    if (manager)
+        _token = manager->TopMenuChanged.Add(
+            [this](Halvorn::UI::MenuManager* sender, const auto&) { OnTopMenuChanged(*sender); });
+}
+
+void PerformanceLogger::OnTopMenuChanged(Halvorn::UI::MenuManager& manager) {
+    const auto stack = manager.MenuStack();
+    engine::SceneObject* top = stack.empty() ? nullptr : stack.back()->gameObject();
+    _topMenu = top ? top->Name() : std::string();
+}
+
+void PerformanceLogger::OnDestroy() {
+    if (_menuManager) _menuManager->TopMenuChanged.Remove(_token);
 }

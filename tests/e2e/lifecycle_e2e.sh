@@ -27,7 +27,10 @@ if [ "$actual" != "$expected" ]; then
     exit 1
 fi
 for line in 'Halvorn.Util.LifeCycleManager Backgrounding.' 'Halvorn.Util.LifeCycleManager Foregrounding.' \
-    'Boot: start-up ends.' 'Boot: in the background.' 'Boot: resumed.'; do
+    'Step FinalizeStartupStep of run "startup": Finished (thread 1)' \
+    'Step FinalizeStartupStep of run "background": Finished (thread 1)' \
+    'Step RecordSessionStep of run "resume": Finished (thread 1)' \
+    'Step FinalizeStartupStep of run "resume": Finished (thread 1)'; do
     grep -qxF "[info] $line" "$log" || { echo "missing log line: $line" >&2; cat "$log" >&2; exit 1; }
 done
 . "$here/errors.sh"

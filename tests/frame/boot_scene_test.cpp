@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/player/Player.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
@@ -17,11 +19,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "frame/AppInterface.h"
+#include "frame/camera/CameraManager.h"
 #include "frame/lifecycle/ExecutionStepQueueManager.h"
 #include "frame/lifecycle/LifeCycleManager.h"
+#include "frame/loading/LoadingScreenManager.h"
 #include "frame/steps/BackgroundAsyncExampleStep.h"
 #include "frame/steps/ExecutionStepQueue.h"
 #include "halvorn_test/LogCapture.h"
+#include "supergame/locations/LocationManager.h"
 
 namespace {
 
@@ -81,17 +86,16 @@ TEST_F(BootSceneTest, RunsStartupThenBackgroundThenResume) {
     ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
 
     const auto lines = Lines();
-    const std::vector<std::string> markers = {"Boot: start-up begins.",
-                                              "Boot: start-up ends.",
+    const std::vector<std::string> markers = {"Step FinalizeStartupStep of run \"startup\": Finished",
                                               "Halvorn.Util.LifeCycleManager Backgrounding.",
-                                              "Boot: going to the background.",
-                                              "Boot: in the background.",
+                                              "Step FinalizeStartupStep of run \"background\": Finished",
                                               "Halvorn.Util.LifeCycleManager Foregrounding.",
-                                              "Boot: resuming.",
-                                              "Boot: resumed."};
+                                              "Step RecordSessionStep of run \"resume\": Finished",
+                                              "Step FinalizeStartupStep of run \"resume\": Finished"};
     std::vector<std::string> seen;
     for (const auto& line : lines)
-        if (std::find(markers.begin(), markers.end(), line) != markers.end()) seen.push_back(line);
+        for (const auto& marker : markers)
+            if (line.rfind(marker, 0) == 0) seen.push_back(marker);
     EXPECT_EQ(seen, markers);
 
     const std::vector<std::string> runs = {
@@ -105,6 +109,47 @@ TEST_F(BootSceneTest, RunsStartupThenBackgroundThenResume) {
     ASSERT_EQ(samples.size(), 2u);
     for (const auto& line : samples) EXPECT_NE(line.find("\"resume\""), std::string::npos) << line;
     for (const auto& line : samples) EXPECT_EQ(line.find("(thread 1)"), std::string::npos) << line;
+}
+
+TEST_F(BootSceneTest, StartupBuildsTheMetaGameAndEachResumeRecordsASessionAndHidesTheScreen) {
+    ASSERT_TRUE(RunUntilFinished(*lifecycle->StartupStepQueue));
+    AppInterface& app = *AppInterface::Instance();
+    std::vector<std::string> managers;
+    for (engine::SceneObject* child : app.GetObject().Children()) managers.push_back(child->Name());
+    for (const char* name : {"LoadingScreenManager", "GameManager", "SaveStateManager", "AppMenuManager",
+                             "ParamManager", "PlayerTaskManager", "LocationManager", "ClientManager", "StoryPlayer",
+                             "BadgeManager", "PerformanceLogger", "TimeServiceManager", "CameraManager",
+                             "Match3Managers", "Rosemere.Managers.TutorialManager", "AnalyticsManager"})
+        EXPECT_NE(std::find(managers.begin(), managers.end(), name), managers.end()) << name;
+    EXPECT_TRUE(app.ParamManager && app.PlayerTaskManager && app.LocationManager && app.ClientManager &&
+                app.StoryPlayer && app.BadgeManager && app.performanceLogger && app.TimeServiceManager &&
+                app.CameraManager && app.TutorialManager);
+
+    EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), "Main");
+    ASSERT_TRUE(CameraManager::instance);
+    EXPECT_EQ(&CameraManager::instance->SupergameCamera->GetObject(),
+              engine::SceneManager::FindObject("Camera_1170x2532"));
+    EXPECT_EQ(&CameraManager::instance->Supergame3DCamera->GetObject(), engine::SceneManager::FindObject("Camera_3D"));
+    EXPECT_TRUE(CameraManager::instance->AudioListener);
+    EXPECT_EQ(engine::Application::Get().TargetFrameRate(), 30);
+    EXPECT_EQ(engine::Application::Get().VSyncCount(), 0);
+    // The saved location, or for a new player the one the onboarding story brought.
+    ASSERT_TRUE(app.LocationManager->currentLocation);
+    EXPECT_EQ(app.LocationManager->currentLocation->GetObject().Parent(),
+              engine::SceneManager::FindObject("LocationRoot"));
+    EXPECT_EQ(app.LoadingScreenManager->Counter(), 0);
+    // The data folder may hold an earlier test's save: sessions count on from it.
+    const std::int32_t sessions = Player::instance->currentAnalyticsSessionID;
+    EXPECT_GE(sessions, 1);
+
+    for (int resume = 1; resume <= 2; ++resume) {
+        engine::Application::Get().NotifyPause(true);
+        EXPECT_EQ(app.LoadingScreenManager->Counter(), 1);
+        engine::Application::Get().NotifyPause(false);
+        ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
+        EXPECT_EQ(app.LoadingScreenManager->Counter(), 0) << resume;
+        EXPECT_EQ(Player::instance->currentAnalyticsSessionID, sessions + resume);
+    }
 }
 
 TEST_F(BootSceneTest, APauseDuringStartupRunsTheBackgroundQueueAfterIt) {
