@@ -30,9 +30,17 @@ template <class Step>
 void RunCases(const char* successPrefix) {
     const Case cases[] = {
         {"answered", [](LocalEventService&) {}, nullptr},
-        {"error status", [](LocalEventService& s) { s.QueueAnswer({500, 0, false}); }, "500"},
+        {"error status",
+         [](LocalEventService& s) {
+             s.QueueAnswer({500, 0, false});
+         },
+         "500"},
         {"no server", [](LocalEventService& s) { s.SetRefusing(true); }, ""},
-        {"slow server", [](LocalEventService& s) { s.QueueAnswer({200, 3.0, false}); }, ""},
+        {"slow server",
+         [](LocalEventService& s) {
+             s.QueueAnswer({200, 3.0, false});
+         },
+         ""},
     };
     const double timeout = engine::Http::TimeoutSeconds();
     engine::Http::SetTimeoutSeconds(0.5);
@@ -56,13 +64,16 @@ void RunCases(const char* successPrefix) {
         }
         EXPECT_TRUE(step->StartupIsAsyncExecutionCompleted());
         EXPECT_EQ(log.Contains(engine::LogLevel::Info, std::string(successPrefix) + "{}"), c.errorFragment == nullptr);
-        if (c.errorFragment) EXPECT_FALSE(log.Messages(engine::LogLevel::Error).empty());
-        if (c.errorFragment && *c.errorFragment) {
-            const std::string expected = std::string("Time request status code: ") + c.errorFragment;
-            if (std::string(successPrefix).find("Await") != std::string::npos)
-                EXPECT_TRUE(log.Contains(engine::LogLevel::Error, expected));
+        if (c.errorFragment) {
+            EXPECT_FALSE(log.Messages(engine::LogLevel::Error).empty());
+        } else {
+            EXPECT_EQ(service.Received().at(0).path, "/time");
         }
-        if (!c.errorFragment) EXPECT_EQ(service.Received().at(0).path, "/time");
+        const bool awaitStep = std::string(successPrefix).find("Await") != std::string::npos;
+        if (awaitStep && c.errorFragment && *c.errorFragment) {
+            EXPECT_TRUE(
+                log.Contains(engine::LogLevel::Error, std::string("Time request status code: ") + c.errorFragment));
+        }
         engine::Destroy(object);
         service.SetRefusing(false);
     }
@@ -84,8 +95,11 @@ TEST(ServerTimeStepsTest, AResumeClearsTheCompletionAndAsksAgain) {
     auto* step = object->AddComponent<ServerTimeAwaitStep>();
     step->TimeServerAddress = "http://127.0.0.1:" + std::to_string(service.Port());
     for (int run = 0; run < 2; ++run) {
-        if (run == 0) step->StartupExecution(*queue, nullptr);
-        else step->ResumeExecution(*queue, nullptr);
+        if (run == 0) {
+            step->StartupExecution(*queue, nullptr);
+        } else {
+            step->ResumeExecution(*queue, nullptr);
+        }
         EXPECT_FALSE(step->ResumeIsAsyncExecutionCompleted());
         for (int frame = 0; frame < 1000 && !step->ResumeIsAsyncExecutionCompleted(); ++frame) {
             halvorn_test::RunFrames(1);
