@@ -157,8 +157,9 @@ AssetHandle Assets::LoadByLabelAsync(const std::string& label, std::function<voi
                 try {
                     perAsset(loaded);
                 } catch (...) {
-                    Log::Error("Exception in the callback for asset '{0}': {1}", entry.key,
-                               DescribeException(std::current_exception()));
+                    Log::CaughtException(Log::Format("Exception in the callback for asset '{0}': {1}", entry.key,
+                                                     DescribeException(std::current_exception())),
+                                         std::current_exception());
                 }
             }
         }

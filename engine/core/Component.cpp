@@ -99,7 +99,9 @@ void Component::Access::Call(Component& c, const char* hook, void (Component::*f
     try {
         (c.*fn)();
     } catch (...) {
-        Log::Error("Exception in {0}.{1}: {2}", c.ToString(), hook, DescribeException(std::current_exception()));
+        Log::CaughtException(
+            Log::Format("Exception in {0}.{1}: {2}", c.ToString(), hook, DescribeException(std::current_exception())),
+            std::current_exception());
     }
 }
 
@@ -107,8 +109,9 @@ void Component::Access::CallPause(Component& c, bool paused) {
     try {
         c.OnApplicationPause(paused);
     } catch (...) {
-        Log::Error("Exception in {0}.OnApplicationPause: {1}", c.ToString(),
-                   DescribeException(std::current_exception()));
+        Log::CaughtException(Log::Format("Exception in {0}.OnApplicationPause: {1}", c.ToString(),
+                                         DescribeException(std::current_exception())),
+                             std::current_exception());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/Errors.h"
 #include "engine/threads/Threads.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ struct LogState {
     // Copy-on-write, so a write calls its sinks on a snapshot outside the lock
     // and a sink may log, add or remove sinks without deadlocking.
     std::shared_ptr<const SinkList> sinks = std::make_shared<SinkList>();
+    std::shared_ptr<const SinkList> notices = std::make_shared<SinkList>();
+    std::atomic<bool> hasNotices{false};
     LogSinkId nextId = 0;
     std::atomic<bool> standardError{true};
     std::mutex standardErrorMutex;  // keeps lines from different threads whole
@@ -59,18 +62,19 @@ void WriteStandardError(LogState& state, const LogRecord& record) {
     std::fflush(stderr);
 }
 
-}  // namespace
-
-void Log::Write(LogLevel level, std::string message) {
-    auto& state = State();
-    const LogRecord record{level, std::move(message), CurrentThreadId()};
-    if (state.standardError.load()) WriteStandardError(state, record);
-    std::shared_ptr<const SinkList> snapshot;
-    {
-        std::lock_guard lock(state.mutex);
-        snapshot = state.sinks;
+LogLevel LevelOf(LogKind kind) {
+    switch (kind) {
+        case LogKind::Log:
+            return LogLevel::Info;
+        case LogKind::Warning:
+            return LogLevel::Warning;
+        default:
+            return LogLevel::Error;
     }
-    for (const auto& entry : *snapshot) {
+}
+
+void CallAll(const SinkList& sinks, const LogRecord& record) {
+    for (const auto& entry : sinks) {
         // A throwing sink must not take the caller down with it, nor silence the others.
         try {
             (*entry.sink)(record);
@@ -79,23 +83,111 @@ void Log::Write(LogLevel level, std::string message) {
     }
 }
 
-LogSinkId Log::AddSink(Sink sink) {
-    auto& state = State();
+void Deliver(LogState& state, const LogRecord& record) {
+    std::shared_ptr<const SinkList> snapshot;
+    {
+        std::lock_guard lock(state.mutex);
+        snapshot = state.sinks;
+    }
+    CallAll(*snapshot, record);
+    if (!state.hasNotices.load(std::memory_order_acquire)) return;
+    if (IsMainThread()) {
+        std::shared_ptr<const SinkList> notices;
+        {
+            std::lock_guard lock(state.mutex);
+            notices = state.notices;
+        }
+        CallAll(*notices, record);
+        return;
+    }
+    MainThreadDispatcher::Post([record, &state] {
+        std::shared_ptr<const SinkList> notices;
+        {
+            std::lock_guard lock(state.mutex);
+            notices = state.notices;
+        }
+        CallAll(*notices, record);
+    });
+}
+
+LogSinkId AddTo(LogState& state, std::shared_ptr<const SinkList> LogState::*list, Log::Sink sink) {
     std::lock_guard lock(state.mutex);
-    auto next = std::make_shared<SinkList>(*state.sinks);
+    auto next = std::make_shared<SinkList>(*(state.*list));
     const LogSinkId id = ++state.nextId;
-    next->push_back({id, std::make_shared<Sink>(std::move(sink))});
-    state.sinks = std::move(next);
+    next->push_back({id, std::make_shared<Log::Sink>(std::move(sink))});
+    state.*list = std::move(next);
+    state.hasNotices.store(!state.notices->empty(), std::memory_order_release);
     return id;
 }
 
-void Log::RemoveSink(LogSinkId id) {
-    auto& state = State();
+void RemoveFrom(LogState& state, std::shared_ptr<const SinkList> LogState::*list, LogSinkId id) {
     std::lock_guard lock(state.mutex);
-    auto next = std::make_shared<SinkList>(*state.sinks);
+    auto next = std::make_shared<SinkList>(*(state.*list));
     std::erase_if(*next, [id](const SinkEntry& entry) { return entry.id == id; });
-    state.sinks = std::move(next);
+    state.*list = std::move(next);
+    state.hasNotices.store(!state.notices->empty(), std::memory_order_release);
 }
+
+}  // namespace
+
+std::string_view ToString(LogKind kind) {
+    switch (kind) {
+        case LogKind::Log:
+            return "Log";
+        case LogKind::Warning:
+            return "Warning";
+        case LogKind::Error:
+            return "Error";
+        case LogKind::Assert:
+            return "Assert";
+        case LogKind::Exception:
+            return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Write(LogLevel level, std::string message) {
+    Write(level == LogLevel::Info      ? LogKind::Log
+          : level == LogLevel::Warning ? LogKind::Warning
+                                       : LogKind::Error,
+          std::move(message));
+}
+
+void Log::Write(LogKind kind, std::string message) {
+    LogRecord record;
+    record.level = LevelOf(kind);
+    record.message = std::move(message);
+    record.threadId = CurrentThreadId();
+    record.kind = kind;
+    if (record.level == LogLevel::Error) record.stack = StackTrace::Capture();
+    Write(std::move(record));
+}
+
+void Log::CaughtException(std::string message, const std::exception_ptr& error) {
+    LogRecord record;
+    record.level = LogLevel::Error;
+    record.message = std::move(message);
+    record.threadId = CurrentThreadId();
+    record.kind = LogKind::Exception;
+    record.errorType = ErrorTypeName(error);
+    record.errorMessage = DescribeException(error);
+    if (const StackTrace* thrown = ThrowStack(error))
+        record.stack = *thrown;
+    else
+        record.stack = StackTrace::Capture();
+    Write(std::move(record));
+}
+
+void Log::Write(LogRecord record) {
+    auto& state = State();
+    if (state.standardError.load()) WriteStandardError(state, record);
+    Deliver(state, record);
+}
+
+LogSinkId Log::AddSink(Sink sink) { return AddTo(State(), &LogState::sinks, std::move(sink)); }
+void Log::RemoveSink(LogSinkId id) { RemoveFrom(State(), &LogState::sinks, id); }
+LogSinkId Log::AddMainThreadNotice(Sink notice) { return AddTo(State(), &LogState::notices, std::move(notice)); }
+void Log::RemoveMainThreadNotice(LogSinkId id) { RemoveFrom(State(), &LogState::notices, id); }
 
 std::string DescribeException(const std::exception_ptr& error) {
     if (!error) return "no exception";

@@ -11,6 +11,7 @@
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/Prefs.h"
 #include "engine/log/Log.h"
+#include "engine/loop/FrameHeartbeat.h"
 #include "engine/loop/RepeatingCalls.h"
 #include "engine/loop/detail/FrameState.h"
 #include "engine/scene/Scene.h"
@@ -49,7 +50,8 @@ void Raise(const char* name, const Event<Args...>& event, Args... args) {
     try {
         event.Invoke(args...);
     } catch (...) {
-        Log::Error("Exception in {0} handler: {1}", name, DescribeException(std::current_exception()));
+        Log::CaughtException(Log::Format("Exception in {0} handler: {1}", name, DescribeException(std::current_exception())),
+                             std::current_exception());
     }
 }
 
@@ -166,6 +168,7 @@ void Application::RunFrame() {
     }
 
     impl.clock->OnFrameEnd();
+    FrameHeartbeat::FrameFinished();
     impl.Pace(now);
 }
 
@@ -180,6 +183,7 @@ int Application::VSyncCount() const { return _impl->vSyncCount; }
 
 void Application::NotifyPause(bool paused) {
     _impl->paused = paused;
+    FrameHeartbeat::SetPaused(paused);
     for (auto* c : CollectAwake())
         if (c->IsAlive()) Component::Access::CallPause(*c, paused);
     Raise("PauseChanged", PauseChanged, paused);

@@ -78,8 +78,9 @@ void RepeatingCalls::Advance(bool paused) {
             try {
                 c->call();
             } catch (...) {
-                Log::Error("Exception in {0}.InvokeRepeating: {1}", c->owner->ToString(),
-                           DescribeException(std::current_exception()));
+                Log::CaughtException(Log::Format("Exception in {0}.InvokeRepeating: {1}", c->owner->ToString(),
+                                                 DescribeException(std::current_exception())),
+                                     std::current_exception());
             }
         }
     }

@@ -59,31 +59,36 @@ HttpResponse ToResponse(const httplib::Result& result) {
     return response;
 }
 
-std::shared_ptr<HttpRequest> Start(std::string url,
-                                   std::function<httplib::Result(httplib::Client&, const std::string&)> send) {
+using Send = std::function<httplib::Result(httplib::Client&, const std::string&)>;
+
+HttpResponse Perform(const std::string& url, const Send& send) {
+    HttpResponse response;
+    SplitUrl parts;
+    if (!Split(url, parts, response.error)) {
+        response.networkError = true;
+        return response;
+    }
+    try {
+        httplib::Client client(parts.origin);
+        const double timeout = g_timeoutSeconds.load();
+        const auto seconds = static_cast<time_t>(timeout);
+        const auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
+        client.set_connection_timeout(seconds, micros);
+        client.set_read_timeout(seconds, micros);
+        client.enable_server_certificate_verification(true);
+        response = ToResponse(send(client, parts.path));
+    } catch (const std::exception& e) {
+        response = {};
+        response.networkError = true;
+        response.error = e.what();
+    }
+    return response;
+}
+
+std::shared_ptr<HttpRequest> Start(std::string url, Send send) {
     auto request = std::make_shared<HttpRequest>();
     ThreadPool::Shared().Run([request, url = std::move(url), send = std::move(send)](std::stop_token) {
-        HttpResponse response;
-        SplitUrl parts;
-        if (!Split(url, parts, response.error)) {
-            response.networkError = true;
-        } else {
-            try {
-                httplib::Client client(parts.origin);
-                const double timeout = g_timeoutSeconds.load();
-                const auto seconds = static_cast<time_t>(timeout);
-                const auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
-                client.set_connection_timeout(seconds, micros);
-                client.set_read_timeout(seconds, micros);
-                client.enable_server_certificate_verification(true);
-                response = ToResponse(send(client, parts.path));
-            } catch (const std::exception& e) {
-                response = {};
-                response.networkError = true;
-                response.error = e.what();
-            }
-        }
-        request->Complete(std::move(response));
+        request->Complete(Perform(url, send));
     });
     return request;
 }
@@ -169,6 +174,15 @@ std::shared_ptr<HttpRequest> Http::PostForm(std::string url, std::vector<std::pa
     // would sort them by name.
     return Start(std::move(url), [body = FormEncode(fields)](httplib::Client& client, const std::string& path) {
         return client.Post(path, body, "application/x-www-form-urlencoded");
+    });
+}
+
+HttpResponse Http::PostBlocking(const std::string& url, const std::string& body, const std::string& contentType,
+                                const std::vector<std::pair<std::string, std::string>>& headers) {
+    return Perform(url, [&](httplib::Client& client, const std::string& path) {
+        httplib::Headers sent;
+        for (const auto& [name, value] : headers) sent.emplace(name, value);
+        return client.Post(path, sent, body, contentType);
     });
 }
 

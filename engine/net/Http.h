@@ -58,6 +58,10 @@ public:
     static std::shared_ptr<HttpRequest> Get(std::string url);
     static std::shared_ptr<HttpRequest> PostForm(std::string url,
                                                  std::vector<std::pair<std::string, std::string>> fields);
+    // Blocks the calling thread until the answer: for a worker thread of its
+    // own (the crash-report sender), never the main thread.
+    static HttpResponse PostBlocking(const std::string& url, const std::string& body, const std::string& contentType,
+                                     const std::vector<std::pair<std::string, std::string>>& headers);
     static double TimeoutSeconds();
     static void SetTimeoutSeconds(double seconds);
 };

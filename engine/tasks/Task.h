@@ -165,7 +165,7 @@ inline std::coroutine_handle<> TaskPromiseBase::Finish(std::coroutine_handle<> s
     void* waiting = _continuation.exchange(DoneMark(), std::memory_order_acq_rel);
     // Only the body still holds the frame: nobody can ever look at this failure.
     if (_shares.load(std::memory_order_acquire) == 1 && _exception && !IsCancellation(_exception))
-        Log::Error("A fire-and-forget task failed: {0}", DescribeException(_exception));
+        Log::CaughtException("A fire-and-forget task failed: " + DescribeException(_exception), _exception);
     // NOTE: nothing of the frame may be touched after this line; the handle
     // (or we) may free it.
     if (_shares.fetch_sub(1, std::memory_order_acq_rel) == 1) self.destroy();
@@ -382,7 +382,8 @@ void FireAndForget(Task<T> task) {
     if (!task.Valid()) return;
     if (task.IsDone()) {
         if (task.IsFaulted() && !detail::TaskPromiseBase::IsCancellation(task.Exception()))
-            Log::Error("A fire-and-forget task failed: {0}", DescribeException(task.Exception()));
+            Log::CaughtException("A fire-and-forget task failed: " + DescribeException(task.Exception()),
+                                 task.Exception());
         return;
     }
     task.Detach();

@@ -31,7 +31,8 @@ void RunContinuation(const std::function<void(PoolTask&)>& continuation, PoolTas
     try {
         continuation(task);
     } catch (...) {
-        Log::Error("Thread pool continuation failed: {0}", DescribeException(std::current_exception()));
+        Log::CaughtException("Thread pool continuation failed: " + DescribeException(std::current_exception()),
+                             std::current_exception());
     }
 }
 

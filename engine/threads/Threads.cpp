@@ -67,7 +67,8 @@ void MainThreadDispatcher::Drain() {
             try {
                 work();
             } catch (...) {
-                Log::Error("Main-thread work failed: {0}", DescribeException(std::current_exception()));
+                Log::CaughtException("Main-thread work failed: " + DescribeException(std::current_exception()),
+                                     std::current_exception());
             }
         }
     }

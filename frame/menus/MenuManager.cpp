@@ -74,8 +74,9 @@ void MenuManager::Raise(const ChangedEvent& event, const char* name) {
     try {
         event.Invoke(this, MenuManagerChangedEventArgs{this});
     } catch (...) {
-        Log::Error("Exception in a {0} handler of {1}: {2}", name, ToString(),
-                   engine::DescribeException(std::current_exception()));
+        Log::CaughtException(Log::Format("Exception in a {0} handler of {1}: {2}", name, ToString(),
+                                         engine::DescribeException(std::current_exception())),
+                             std::current_exception());
     }
 }
 

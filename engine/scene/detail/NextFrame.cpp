@@ -23,7 +23,8 @@ void RunQueued() {
         try {
             work();
         } catch (...) {
-            Log::Error("Exception in a deferred load: {0}", DescribeException(std::current_exception()));
+            Log::CaughtException("Exception in a deferred load: " + DescribeException(std::current_exception()),
+                                 std::current_exception());
         }
     }
 }

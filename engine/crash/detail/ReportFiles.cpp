@@ -1,0 +1,148 @@
+#include "engine/crash/detail/ReportFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/io/Files.h"
+
+namespace engine::crash::detail {
+
+namespace {
+
+thread_local bool t_clientThread = false;
+
+std::string Hex(std::uintptr_t value) { return fmt::format("0x{:x}", value); }
+
+// The length of the valid UTF-8 sequence at `text[i]`, or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+void MarkClientThread() { t_clientThread = true; }
+bool IsClientThread() { return t_clientThread; }
+
+std::string ReportFileName(std::chrono::system_clock::time_point time, long sequence) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return fmt::format("{:013d}-{}-{:06d}.json", ms, static_cast<long>(::getpid()), sequence);
+}
+
+std::vector<std::filesystem::path> ListReports(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) && it->path().extension() == ".json") out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void PruneReports(const std::filesystem::path& folder, int keep) {
+    auto reports = ListReports(folder);
+    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 0)) < reports.size(); ++i)
+        Files::Delete(reports[i]);
+}
+
+std::string Iso8601(std::chrono::system_clock::time_point time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.{:03d}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                    out += fmt::format("\\u{:04x}", static_cast<int>(c));
+                else
+                    out += c;
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+std::string BreadcrumbText(const Breadcrumb& breadcrumb) {
+    std::string out;
+    out.reserve(96 + breadcrumb.name.size() + breadcrumb.metadata.size() * 48);
+    out += "{\"timestamp\":\"";
+    out += Iso8601(breadcrumb.time);
+    out += "\",\"name\":";
+    AppendJsonString(out, breadcrumb.name);
+    out += ",\"type\":\"";
+    out += ToString(breadcrumb.type);
+    out += "\",\"metaData\":{";
+    bool first = true;
+    for (const auto& [key, value] : breadcrumb.metadata) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonString(out, key);
+        out += ':';
+        AppendJsonString(out, value);
+    }
+    out += "}}";
+    return out;
+}
+
+Json BreadcrumbJson(const Breadcrumb& breadcrumb) {
+    Json metadata = Json::object();
+    for (const auto& [key, value] : breadcrumb.metadata) metadata[key] = value;
+    return Json{{"timestamp", Iso8601(breadcrumb.time)},
+                {"name", breadcrumb.name},
+                {"type", std::string(ToString(breadcrumb.type))},
+                {"metaData", std::move(metadata)}};
+}
+
+Json ErrorJson(const ReportError& error) {
+    Json frames = Json::array();
+    for (const auto& frame : error.stacktrace)
+        frames.push_back(Json{{"method", frame.method},
+                              {"file", frame.file},
+                              {"address", Hex(frame.address)},
+                              {"offset", Hex(frame.offset)}});
+    return Json{{"errorClass", error.errorClass}, {"message", error.message}, {"stacktrace", std::move(frames)}};
+}
+
+}  // namespace engine::crash::detail
