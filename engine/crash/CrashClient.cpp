@@ -178,6 +178,7 @@ void DropTerminateFrames(std::vector<StackFrame>& frames) {
         const auto& method = frames[i].method;
         if (method.starts_with("__cxa_throw") || method.starts_with("__cxa_rethrow") ||
             method.starts_with("std::rethrow_exception") || method.starts_with("std::terminate") ||
+            method.starts_with("__cxa_call_terminate") ||
             method.starts_with("__cxxabiv1::") || method.starts_with("engine::crash::")) {
             last = i;
             found = true;
