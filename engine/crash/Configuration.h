@@ -41,7 +41,7 @@ struct Configuration {
     std::string reportAddress;            // empty: reports stay on disk
     std::chrono::milliseconds notRespondingThreshold{5000};
     int maximumReportFiles = 50;
-    std::string appVersion;
+    std::string appVersion;  // empty: the device layer's application version
 
     // HALVORN_CRASH_REPORT_URL and HALVORN_CRASH_NOT_RESPONDING_MS.
     void ApplyRunTimeSettings();

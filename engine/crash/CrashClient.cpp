@@ -21,6 +21,7 @@
 #include "engine/crash/detail/ReportFiles.h"
 #include "engine/crash/detail/ReportSender.h"
 #include "engine/crash/detail/Watchdog.h"
+#include "engine/device/Device.h"
 #include "engine/io/Files.h"
 #include "engine/log/Errors.h"
 #include "engine/log/Log.h"
@@ -140,14 +141,11 @@ std::string NewSessionId() {
 }
 
 Json DeviceFacts() {
-    Json device = Json::object();
+    Json device{{"model", Device::Model()},
+                {"operatingSystem", Device::OperatingSystem()},
+                {"language", Device::SystemLanguage()}};
     struct utsname names{};
-    if (::uname(&names) == 0) {
-        device["osName"] = names.sysname;
-        device["osVersion"] = names.release;
-        device["cpuAbi"] = names.machine;
-    }
-    device["model"] = "desktop";
+    if (::uname(&names) == 0) device["cpuAbi"] = names.machine;
     return device;
 }
 
@@ -155,7 +153,8 @@ Json MakeHeader(const Configuration& config, const SessionInfo& session) {
     return Json{{"releaseStage", config.releaseStage},
                 {"user", Json{{"id", config.userId}}},
                 {"app",
-                 Json{{"version", config.appVersion},
+                 Json{{"id", Device::ApplicationIdentifier()},
+                      {"version", config.appVersion.empty() ? Device::ApplicationVersion() : config.appVersion},
                       {"releaseStage", config.releaseStage},
                       {"scriptingBackend", config.scriptingBackend},
                       {"runtime", config.runtime},

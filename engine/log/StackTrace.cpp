@@ -74,14 +74,22 @@ bool IsConstructor(const std::string& method) {
     return !member.empty() && member == owner;
 }
 
+// Template functions demangle with their return type in front, hence a search
+// rather than a prefix test.
+bool IsMachinery(const std::string& method) {
+    std::string name = method;
+    if (name.starts_with("decltype(auto) ")) name.erase(0, 15);
+    name = name.substr(0, name.find('('));
+    for (const char* part : {"engine::StackTrace::", "engine::Log::", "engine::At<"})
+        if (name.find(part) != std::string::npos) return true;
+    return IsConstructor(method);
+}
+
 }  // namespace
 
 void DropErrorMachineryFrames(std::vector<StackFrame>& frames) {
     auto first = frames.begin();
-    while (first != frames.end() &&
-           (first->method.starts_with("engine::StackTrace::") || first->method.starts_with("engine::Log::") ||
-            IsConstructor(first->method)))
-        ++first;
+    while (first != frames.end() && IsMachinery(first->method)) ++first;
     // Nothing but machinery is a trace worth keeping as it is.
     if (first != frames.end()) frames.erase(frames.begin(), first);
 }

@@ -45,8 +45,9 @@ private:
     int _count = 0;
 };
 
-// Leading frames of the error machinery (captures, the log's own calls and
-// constructors of exception types) say nothing about where the error arose.
+// Leading frames of the error machinery (captures, the log's own calls, the
+// checked access and constructors of exception types) say nothing about
+// where the error arose.
 void DropErrorMachineryFrames(std::vector<StackFrame>& frames);
 
 }  // namespace engine

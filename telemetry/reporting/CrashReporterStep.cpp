@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "engine/crash/CrashClient.h"
+#include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
 #include "frame/AppInterface.h"
@@ -63,7 +64,7 @@ void CrashReporterStep::StartupExecution(ExecutionStepQueue& executionStepQueue,
         return;
     }
     const GameConfig* config = AppInterface::DoesInstanceExist() ? AppInterface::Instance()->Config : nullptr;
-    Halvorn::Reporting::BugsnagLauncher::InitializeBugsnag(key, std::string(/*device id*/),
+    Halvorn::Reporting::BugsnagLauncher::InitializeBugsnag(key, engine::Device::UniqueIdentifier(),
                                                            config && config->IsProduction);
     SetupBreadcrumbs(executionStepQueue);
 }
