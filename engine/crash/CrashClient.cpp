@@ -1,5 +1,6 @@
 #include "engine/crash/CrashClient.h"
 
+#include <fmt/format.h>
 #include <pthread.h>
 #include <sys/utsname.h>
 
@@ -13,8 +14,6 @@
 #include <random>
 #include <thread>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "engine/crash/detail/FatalPath.h"
 #include "engine/crash/detail/RecordedFrames.h"
@@ -144,7 +143,7 @@ Json DeviceFacts() {
     Json device{{"model", Device::Model()},
                 {"operatingSystem", Device::OperatingSystem()},
                 {"language", Device::SystemLanguage()}};
-    struct utsname names{};
+    struct utsname names {};
     if (::uname(&names) == 0) device["cpuAbi"] = names.machine;
     return device;
 }
@@ -152,13 +151,12 @@ Json DeviceFacts() {
 Json MakeHeader(const Configuration& config, const SessionInfo& session) {
     return Json{{"releaseStage", config.releaseStage},
                 {"user", Json{{"id", config.userId}}},
-                {"app",
-                 Json{{"id", Device::ApplicationIdentifier()},
-                      {"version", config.appVersion.empty() ? Device::ApplicationVersion() : config.appVersion},
-                      {"releaseStage", config.releaseStage},
-                      {"scriptingBackend", config.scriptingBackend},
-                      {"runtime", config.runtime},
-                      {"apiCompatibility", config.apiCompatibility}}},
+                {"app", Json{{"id", Device::ApplicationIdentifier()},
+                             {"version", config.appVersion.empty() ? Device::ApplicationVersion() : config.appVersion},
+                             {"releaseStage", config.releaseStage},
+                             {"scriptingBackend", config.scriptingBackend},
+                             {"runtime", config.runtime},
+                             {"apiCompatibility", config.apiCompatibility}}},
                 {"device", DeviceFacts()},
                 {"session", Json{{"id", session.id}, {"startedAt", detail::Iso8601(session.startedAt)}}}};
 }
@@ -177,8 +175,8 @@ void DropTerminateFrames(std::vector<StackFrame>& frames) {
         const auto& method = frames[i].method;
         if (method.starts_with("__cxa_throw") || method.starts_with("__cxa_rethrow") ||
             method.starts_with("std::rethrow_exception") || method.starts_with("std::terminate") ||
-            method.starts_with("__cxa_call_terminate") ||
-            method.starts_with("__cxxabiv1::") || method.starts_with("engine::crash::")) {
+            method.starts_with("__cxa_call_terminate") || method.starts_with("__cxxabiv1::") ||
+            method.starts_with("engine::crash::")) {
             last = i;
             found = true;
         }
@@ -226,10 +224,10 @@ void Write(const Configuration& config, const std::filesystem::path& folder, Jso
         session["events"] = Json{{"handled", crash.handled}, {"unhandled", crash.unhandled}};
         report.kind = ReportKind::FatalSignal;
         report.context = crash.context.is_string() ? crash.context.get<std::string>() : std::string();
-        report.errors.push_back({crash.signalName,
-                                 fmt::format("{} at address 0x{:x}", detail::SignalDescription(crash.signal),
-                                             crash.faultAddress),
-                                 detail::ResolveRecordedFrames(crash.frames, crash.maps)});
+        report.errors.push_back(
+            {crash.signalName,
+             fmt::format("{} at address 0x{:x}", detail::SignalDescription(crash.signal), crash.faultAddress),
+             detail::ResolveRecordedFrames(crash.frames, crash.maps)});
         breadcrumbs = crash.breadcrumbs;
         pending.time = std::chrono::system_clock::time_point(std::chrono::milliseconds(crash.timeMilliseconds));
     } else {
@@ -329,12 +327,13 @@ void OnLog(const LogRecord& record) {
         seen->second = now;
     }
     if (fresh && s.recentLogs.size() > 512)
-        std::erase_if(s.recentLogs, [&](const auto& entry) { return now - entry.second >= s.config.uniqueLogsTimePeriod; });
+        std::erase_if(s.recentLogs,
+                      [&](const auto& entry) { return now - entry.second >= s.config.uniqueLogsTimePeriod; });
     const bool exception = record.kind == LogKind::Exception;
     Enqueue(s, MakePending(s, exception ? ReportKind::Caught : ReportKind::Log,
-                           exception                           ? record.errorType
-                           : record.kind == LogKind::Assert    ? std::string("LogAssert")
-                                                               : std::string("LogError"),
+                           exception                        ? record.errorType
+                           : record.kind == LogKind::Assert ? std::string("LogAssert")
+                                                            : std::string("LogError"),
                            exception ? record.errorMessage : record.message, record.stack));
 }
 
@@ -461,9 +460,8 @@ bool Client::Flush(std::chrono::milliseconds timeout) {
     if (!s.idle.wait_until(lock, deadline, [&] { return s.queue.empty() && s.writing == 0; })) return false;
     detail::ReportSender* sender = s.sender.get();
     lock.unlock();
-    return !sender ||
-           sender->WaitForRound(std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
+    return !sender || sender->WaitForRound(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                          deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
 }
 
 void Client::Stop() {

@@ -35,8 +35,7 @@ public:
     static bool Start(Configuration configuration);
     static bool IsStarted();
 
-    static void LeaveBreadcrumb(std::string name, Metadata metadata = {},
-                                BreadcrumbType type = BreadcrumbType::Manual);
+    static void LeaveBreadcrumb(std::string name, Metadata metadata = {}, BreadcrumbType type = BreadcrumbType::Manual);
     // A handled error, reported explicitly.
     static void Notify(std::string errorClass, std::string message, const StackTrace& stack);
     static void Notify(const std::exception_ptr& error);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/log/detail/ElfSymbols.h"
+
 namespace engine {
 
 StackTrace StackTrace::Capture(int skip) {
@@ -48,6 +50,10 @@ StackFrame StackTrace::ResolveAddress(void* address) {
     if (info.dli_fname) frame.file = info.dli_fname;
     frame.offset = frame.address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     frame.method = Demangle(info.dli_sname);
+    // Functions of internal linkage are not exported; the file's own symbol table still names them.
+    if (frame.method.empty() && !frame.file.empty())
+        frame.method = detail::FunctionAtLoadedAddress(frame.file, frame.address - 1,
+                                                       reinterpret_cast<std::uintptr_t>(info.dli_fbase));
     return frame;
 }
 

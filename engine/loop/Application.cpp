@@ -50,8 +50,9 @@ void Raise(const char* name, const Event<Args...>& event, Args... args) {
     try {
         event.Invoke(args...);
     } catch (...) {
-        Log::CaughtException(Log::Format("Exception in {0} handler: {1}", name, DescribeException(std::current_exception())),
-                             std::current_exception());
+        Log::CaughtException(
+            Log::Format("Exception in {0} handler: {1}", name, DescribeException(std::current_exception())),
+            std::current_exception());
     }
 }
 

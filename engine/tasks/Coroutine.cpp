@@ -47,8 +47,8 @@ void FreeFrames(CoroutineTask& task) {
 }
 
 void LogFailure(const CoroutineTask& task, const std::exception_ptr& error) {
-    Log::CaughtException(Log::Format("Exception in {0} coroutine: {1}", task.owner->ToString(), DescribeException(error)),
-                         error);
+    Log::CaughtException(
+        Log::Format("Exception in {0} coroutine: {1}", task.owner->ToString(), DescribeException(error)), error);
 }
 
 void End(CoroutineTask& task) {

@@ -129,8 +129,8 @@ void MenuManager::RemoveMenuFromStack(IMenu* menu, bool destroy) {
         return;
     }
     const MenuState* entry = EntryOf(menu);
-    auto found = std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(),
-                              [&](const MenuState& s) { return &s == entry; });
+    auto found =
+        std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(), [&](const MenuState& s) { return &s == entry; });
     if (found == _menuStateStack.rend()) {
         Log::Error("Trying to remove {0} which isn't in the stack", Describe(menu));
         return;

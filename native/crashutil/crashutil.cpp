@@ -2,12 +2,6 @@
 // game can look them up by name.
 #include <stdexcept>
 
-namespace {
-
-[[gnu::noinline]] void ThrowFromNativeCode() { throw std::runtime_error("A native exception that nothing catches."); }
-
-}  // namespace
-
 extern "C" {
 
 __attribute__((visibility("default"))) void CppNullDeRef() {
@@ -15,6 +9,9 @@ __attribute__((visibility("default"))) void CppNullDeRef() {
     *target = 42;
 }
 
-// noexcept: the exception cannot leave, so it ends the process here.
-__attribute__((visibility("default"))) void CppException() noexcept { ThrowFromNativeCode(); }
+// The exception cannot pass back through the native call's boundary, so it
+// ends the process there.
+__attribute__((visibility("default"))) void CppException() {
+    throw std::runtime_error("A native exception that nothing catches.");
+}
 }

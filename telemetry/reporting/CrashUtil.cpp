@@ -1,13 +1,12 @@
 #include "telemetry/reporting/CrashUtil.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/crash/CrashClient.h"
 #include "engine/log/Errors.h"

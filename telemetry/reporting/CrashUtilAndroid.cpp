@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/crash/Configuration.h"
@@ -15,11 +18,28 @@ namespace Halvorn::Reporting {
 
 namespace {
 
+// By name through the loader's own search first, then in the "lib" folder
+// beside the program's folder, where the build puts it.
+void* LoadNativeLibrary(std::string& error) {
+    if (void* library = ::dlopen(CrashUtilAndroid::NativeLibrary, RTLD_NOW | RTLD_LOCAL)) return library;
+    error = ::dlerror();
+    std::error_code ignored;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (program.empty()) return nullptr;
+    const auto beside = program.parent_path().parent_path() / "lib" / CrashUtilAndroid::NativeLibrary;
+    return ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// As across the phone's native bridge, an exception cannot come back out of
+// native code: it ends the process at this boundary.
+void CallNativeEntry(void (*entry)()) noexcept { entry(); }
+
 // The library stays loaded: the process is about to end through it anyway.
 void CallNative(const char* entryPoint) {
-    void* library = ::dlopen(CrashUtilAndroid::NativeLibrary, RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = LoadNativeLibrary(error);
     if (!library) {
-        engine::Log::Error("Cannot load the native library crashutil: {0}", ::dlerror());
+        engine::Log::Error("Cannot load the native library crashutil: {0}", error);
         return;
     }
     auto* entry = reinterpret_cast<void (*)()>(::dlsym(library, entryPoint));
@@ -27,7 +47,7 @@ void CallNative(const char* entryPoint) {
         engine::Log::Error("The native library crashutil has no entry point {0}", entryPoint);
         return;
     }
-    entry();
+    CallNativeEntry(entry);
 }
 
 // The platform class's failing method: an out-of-bounds read of a small array.

@@ -95,7 +95,7 @@ struct RepeatCase {
     const char* name;
     std::chrono::milliseconds period;
     std::chrono::milliseconds pause;  // between the two identical lines
-    std::size_t reports;               // for the two identical lines and one other
+    std::size_t reports;              // for the two identical lines and one other
 };
 
 class RepeatedLines : public CrashClientTest, public testing::WithParamInterface<RepeatCase> {};
@@ -118,12 +118,11 @@ TEST_P(RepeatedLines, IdenticalLinesWithinThePeriodMakeOneReport) {
     EXPECT_EQ(reports.back()["errors"][0]["message"], "another line");
 }
 
-INSTANTIATE_TEST_SUITE_P(CrashClient, RepeatedLines,
-                         testing::Values(RepeatCase{"WithinThirtySeconds", std::chrono::seconds(30),
-                                                    std::chrono::milliseconds(0), 2},
-                                         RepeatCase{"AfterThePeriod", std::chrono::milliseconds(20),
-                                                    std::chrono::milliseconds(40), 3}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CrashClient, RepeatedLines,
+    testing::Values(RepeatCase{"WithinThirtySeconds", std::chrono::seconds(30), std::chrono::milliseconds(0), 2},
+                    RepeatCase{"AfterThePeriod", std::chrono::milliseconds(20), std::chrono::milliseconds(40), 3}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class Thrower : public engine::Component {
 public:

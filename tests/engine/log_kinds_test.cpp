@@ -73,18 +73,17 @@ TEST_P(LogKinds, LineKindTypeAndStack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Log, LogKinds,
-    testing::Values(
-        KindCase{"OwnErrorAtTheThrow", LogKindsThrowOwnError, engine::LogKind::Exception,
-                 "engine::NullReferenceError", "LogKindsThrowOwnError", "Object reference not set"},
-        KindCase{"CheckedAccessAtTheThrow", LogKindsCheckedAccess, engine::LogKind::Exception,
-                 "engine::IndexOutOfRangeError", "LogKindsCheckedAccess", "outside the bounds"},
-        // Not ours: the stack starts where the engine caught it.
-        KindCase{"OtherErrorAtTheCatch", LogKindsThrowStandardError, engine::LogKind::Exception, "std::out_of_range",
-                 "engine::Component::Access::Call", "plain out of range"},
-        KindCase{"ErrorLineAtTheCall", LogKindsLogError, engine::LogKind::Error, "", "LogKindsLogError",
-                 "an error line"},
-        KindCase{"AssertAtTheCall", LogKindsAssert, engine::LogKind::Assert, "", "LogKindsAssert",
-                 "the check 7 failed"}),
+    testing::Values(KindCase{"OwnErrorAtTheThrow", LogKindsThrowOwnError, engine::LogKind::Exception,
+                             "engine::NullReferenceError", "LogKindsThrowOwnError", "Object reference not set"},
+                    KindCase{"CheckedAccessAtTheThrow", LogKindsCheckedAccess, engine::LogKind::Exception,
+                             "engine::IndexOutOfRangeError", "LogKindsCheckedAccess", "outside the bounds"},
+                    // Not ours: the stack starts where the engine caught it.
+                    KindCase{"OtherErrorAtTheCatch", LogKindsThrowStandardError, engine::LogKind::Exception,
+                             "std::out_of_range", "engine::Component::Access::Call", "plain out of range"},
+                    KindCase{"ErrorLineAtTheCall", LogKindsLogError, engine::LogKind::Error, "", "LogKindsLogError",
+                             "an error line"},
+                    KindCase{"AssertAtTheCall", LogKindsAssert, engine::LogKind::Assert, "", "LogKindsAssert",
+                             "the check 7 failed"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Log, InfoAndWarningLinesTakeNoStack) {

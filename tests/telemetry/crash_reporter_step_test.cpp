@@ -110,9 +110,9 @@ protected:
         try {
             queue.StartExecution<Runner>(Halvorn::Util::StartExecutionArgs(name));
         } catch (...) {
-            engine::Log::CaughtException(
-                "Exception in the start of " + std::string(name) + ": " + engine::DescribeException(std::current_exception()),
-                std::current_exception());
+            engine::Log::CaughtException("Exception in the start of " + std::string(name) + ": " +
+                                             engine::DescribeException(std::current_exception()),
+                                         std::current_exception());
         }
         for (int frame = 0; frame < 100 && queue.CurrentState() != ExecutionStepQueue::State::Finished; ++frame)
             halvorn_test::RunFrames(1);
@@ -147,7 +147,7 @@ TEST_F(CrashReporterStepTest, WithoutAKeyOneErrorAndStartUpGoesOn) {
 
     EXPECT_FALSE(BugsnagLauncher::BugsnagEnabled());
     EXPECT_EQ(halvorn_test::LogCapture::Current().Count(engine::LogLevel::Error,
-                                                         "BugsnagAPIKey not specified for CrashReporterStep."),
+                                                        "BugsnagAPIKey not specified for CrashReporterStep."),
               1);
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "crash-reports"));
     CrashReporterStep::SetupBreadcrumbs(*queue);  // nothing while the client is not started
@@ -186,17 +186,17 @@ TEST_F(CrashReporterStepTest, EveryStepEventAndQueueStateLeavesABreadcrumbInEver
     const auto all = Breadcrumbs();
     ASSERT_EQ(all.size(), 16u);
     const std::vector<std::string> resume(all.end() - 8, all.end());
-    EXPECT_EQ(resume, (std::vector<std::string>{
-                          "StepQueue: state=Running",
-                          "ExecutionStep: step_name=Named step_type=CrumbProbeStep state=Executing",
-                          "ExecutionStep: step_name=Named step_type=CrumbProbeStep state=Finished "
-                          "duration_milliseconds=ms",
-                          "ExecutionStep: step_name=none step_type=CrumbProbeStep state=Executing",
-                          "ExecutionStep: step_name=none step_type=CrumbProbeStep state=Finished "
-                          "duration_milliseconds=ms",
-                          "ExecutionStep: step_name=Failing step_type=CrumbProbeStep state=Executing",
-                          "ExecutionStep: step_name=Failing step_type=CrumbProbeStep state=FinishedWithException",
-                          "StepQueue: state=Finished"}));
+    EXPECT_EQ(resume,
+              (std::vector<std::string>{
+                  "StepQueue: state=Running", "ExecutionStep: step_name=Named step_type=CrumbProbeStep state=Executing",
+                  "ExecutionStep: step_name=Named step_type=CrumbProbeStep state=Finished "
+                  "duration_milliseconds=ms",
+                  "ExecutionStep: step_name=none step_type=CrumbProbeStep state=Executing",
+                  "ExecutionStep: step_name=none step_type=CrumbProbeStep state=Finished "
+                  "duration_milliseconds=ms",
+                  "ExecutionStep: step_name=Failing step_type=CrumbProbeStep state=Executing",
+                  "ExecutionStep: step_name=Failing step_type=CrumbProbeStep state=FinishedWithException",
+                  "StepQueue: state=Finished"}));
 
     // Only the 25 newest travel.
     for (int i = 0; i < 5; ++i) {

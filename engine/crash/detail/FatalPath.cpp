@@ -135,7 +135,7 @@ void WritePartial(int signal, const siginfo_t* info, void* context) {
     for (int i = 0; i < count; ++i)
         if (reinterpret_cast<std::uintptr_t>(raw[i]) == pc) first = i + 1;
 
-    struct timespec now{};
+    struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     Put("{\"signal\":");
     PutNumber(signal);
@@ -195,7 +195,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
         WritePartial(signal, info, context);
     // The default action ends the process by this same signal, once the
     // handler returns (a fault repeats, a raised signal is delivered).
-    struct sigaction fallback{};
+    struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
@@ -226,7 +226,7 @@ bool FatalPath::Install(const std::filesystem::path& file, int breadcrumbCapacit
     alt.ss_sp = g_altStack;
     alt.ss_size = sizeof(g_altStack);
     ::sigaltstack(&alt, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -249,9 +249,7 @@ void FatalPath::Uninstall() {
 
 void FatalPath::SetHeader(std::string_view json) { Copy(g_state.header, g_state.headerSize, kHeaderSize, json); }
 
-void FatalPath::SetContext(std::string_view json) {
-    Copy(g_state.context, g_state.contextSize, kContextSize, json);
-}
+void FatalPath::SetContext(std::string_view json) { Copy(g_state.context, g_state.contextSize, kContextSize, json); }
 
 void FatalPath::PushBreadcrumb(std::string_view json) {
     if (g_state.capacity == 0) return;

@@ -1,12 +1,11 @@
 #include "engine/crash/detail/ReportFiles.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/io/Files.h"
 
@@ -21,7 +20,11 @@ std::string Hex(std::uintptr_t value) { return fmt::format("0x{:x}", value); }
 // The length of the valid UTF-8 sequence at `text[i]`, or 0.
 std::size_t Utf8Length(std::string_view text, std::size_t i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) return 0;
     for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;

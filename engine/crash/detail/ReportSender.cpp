@@ -64,8 +64,7 @@ void ReportSender::SendAll() {
         }
         const auto body = Files::ReadAll(file);
         if (!body) continue;
-        const auto response =
-            Http::PostBlocking(_address, *body, "application/json", {{kApiKeyHeader, _apiKey}});
+        const auto response = Http::PostBlocking(_address, *body, "application/json", {{kApiKeyHeader, _apiKey}});
         if (response.IsSuccess()) {
             Files::Delete(file);
         } else if (response.networkError) {

@@ -49,7 +49,7 @@ void OnSample(int, siginfo_t*, void* context) {
 Watchdog::Watchdog(std::chrono::milliseconds limit, pthread_t mainThread, OnStall onStall)
     : _limit(limit), _mainThread(mainThread), _onStall(std::move(onStall)) {
     StackTrace::Prepare();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = OnSample;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
