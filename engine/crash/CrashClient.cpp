@@ -204,7 +204,12 @@ PendingReport MakePending(ClientState& s, ReportKind kind, std::string errorClas
     return pending;
 }
 
+// A burst of distinct errors must not take the memory: past this many
+// reports waiting for the worker, new ones are dropped.
+constexpr std::size_t kMaximumWaiting = 256;
+
 void Enqueue(ClientState& s, PendingReport pending) {
+    if (s.queue.size() >= kMaximumWaiting) return;
     s.queue.push_back(std::move(pending));
     s.wake.notify_one();
 }

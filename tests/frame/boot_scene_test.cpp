@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ using Halvorn::Util::LifeCycleManager;
 class BootSceneTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The repository's boot scene has no crash-reporting key; without the setting the step says so.
+        unsetenv("HALVORN_CRASH_API_KEY");
+        halvorn_test::ExpectError("BugsnagAPIKey not specified for CrashReporterStep.");
         LifeCycleManager::SetInstance(nullptr);
         AppInterface::SetInstance(nullptr);
         engine::Files::SetContentPath(HALVORN_SOURCE_DIR "/content");

@@ -4,6 +4,8 @@
 // that cannot load still finishes the action, after the error line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -224,6 +226,9 @@ TEST_F(GameManagerTest, TheTimelinePlayerStopsThenDestroysReleasesAndTells) {
 // The boot scene's start-up makes the locator, the configuration, the player
 // and the clock, in that order of dependencies, and says what the player holds.
 TEST_F(GameManagerTest, BootRunsTheConfigurationAndGameManagerSteps) {
+    // The repository's boot scene has no crash-reporting key; without the setting the step says so.
+    unsetenv("HALVORN_CRASH_API_KEY");
+    halvorn_test::ExpectError("BugsnagAPIKey not specified for CrashReporterStep.");
     Halvorn::Util::LifeCycleManager::SetInstance(nullptr);
     AppInterface::SetInstance(nullptr);
     std::string error;
