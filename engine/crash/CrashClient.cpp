@@ -96,7 +96,8 @@ struct PendingReport {
     bool dropTerminateFrames = false;
     std::vector<SharedBreadcrumb> breadcrumbs;
     std::string context;
-    SessionInfo session;
+    int handled = 0;  // the session's counts with this report
+    int unhandled = 0;
     std::chrono::system_clock::time_point time;
     // A fatal signal's leftovers, completed instead of the fields above.
     std::optional<detail::PartialCrash> partial;
@@ -108,11 +109,17 @@ struct ClientState {
     Configuration config;
     std::filesystem::path folder;
     Json header;  // releaseStage, user, app, device and the session's id and start
+    // The same two for the worker, which reads them without the lock.
+    std::shared_ptr<const Configuration> sharedConfig;
+    std::shared_ptr<const Json> sharedHeader;
     std::vector<SharedBreadcrumb> ring;
     std::size_t ringNext = 0;
     std::string context;
     SessionInfo session;
+    // Log messages reported within the period, and the same in the order they
+    // were reported, so that expired ones leave without a walk over all.
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> recentLogs;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> recentOrder;
     LogSinkId sink = 0;
     long sequence = 0;
 
@@ -195,7 +202,8 @@ PendingReport MakePending(ClientState& s, ReportKind kind, std::string errorClas
     pending.message = std::move(message);
     pending.stack = stack;
     pending.context = s.context;
-    pending.session = s.session;
+    pending.handled = s.session.handled;
+    pending.unhandled = s.session.unhandled;
     pending.time = std::chrono::system_clock::now();
     const std::size_t capacity = s.ring.size();
     pending.breadcrumbs.reserve(capacity);
@@ -241,7 +249,7 @@ void Write(const Configuration& config, const std::filesystem::path& folder, Jso
         report.context = pending.context;
         report.errors.push_back({pending.errorClass, pending.message, std::move(frames)});
         for (const auto& crumb : pending.breadcrumbs) breadcrumbs.push_back(detail::BreadcrumbJson(*crumb));
-        session["events"] = Json{{"handled", pending.session.handled}, {"unhandled", pending.session.unhandled}};
+        session["events"] = Json{{"handled", pending.handled}, {"unhandled", pending.unhandled}};
     }
     if (config.beforeNotify) {
         try {
@@ -280,12 +288,12 @@ void RunWorker() {
         PendingReport pending = std::move(s.queue.front());
         s.queue.pop_front();
         ++s.writing;
-        const Configuration config = s.config;
+        const auto config = s.sharedConfig;
         const auto folder = s.folder;
-        const Json header = s.header;
+        const auto header = s.sharedHeader;
         const long sequence = ++s.sequence;
         lock.unlock();
-        Write(config, folder, header, std::move(pending), sequence);
+        Write(*config, folder, *header, std::move(pending), sequence);
         lock.lock();
         --s.writing;
         if (s.sender) s.sender->Wake();
@@ -304,12 +312,12 @@ void WriteNow(ReportKind kind, std::string errorClass, std::string message, cons
     s.idle.wait_for(lock, std::chrono::seconds(2), [&] { return s.queue.empty() && s.writing == 0; });
     PendingReport pending = MakePending(s, kind, std::move(errorClass), std::move(message), stack);
     pending.dropTerminateFrames = dropTerminateFrames;
-    const Configuration config = s.config;
+    const auto config = s.sharedConfig;
     const auto folder = s.folder;
-    const Json header = s.header;
+    const auto header = s.sharedHeader;
     const long sequence = ++s.sequence;
     lock.unlock();
-    Write(config, folder, header, std::move(pending), sequence);
+    Write(*config, folder, *header, std::move(pending), sequence);
 }
 
 void ReportUncaught() {
@@ -320,20 +328,35 @@ void ReportUncaught() {
              error ? DescribeException(error) : "terminate called without an active exception", stack, !thrown);
 }
 
+constexpr std::size_t kMaximumRecentLogs = 1024;
+
+// Whether `message` was not reported within the period; it counts as reported from now.
+bool FirstWithinPeriod(ClientState& s, const std::string& message) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto period = s.config.uniqueLogsTimePeriod;
+    while (!s.recentOrder.empty() &&
+           (now - s.recentOrder.front().first >= period || s.recentOrder.size() > kMaximumRecentLogs)) {
+        const auto& [time, key] = s.recentOrder.front();
+        const auto entry = s.recentLogs.find(key);
+        // A message reported again since has a later time in the map.
+        if (entry != s.recentLogs.end() && entry->second == time) s.recentLogs.erase(entry);
+        s.recentOrder.pop_front();
+    }
+    const auto [seen, fresh] = s.recentLogs.try_emplace(message, now);
+    if (!fresh) {
+        if (now - seen->second < period) return false;
+        seen->second = now;
+    }
+    s.recentOrder.emplace_back(now, message);
+    return true;
+}
+
 void OnLog(const LogRecord& record) {
     if (detail::IsClientThread()) return;
     auto& s = S();
     std::lock_guard lock(s.mutex);
     if (!s.started || !s.config.autoNotify || record.level < s.config.notifyLogLevel) return;
-    const auto now = std::chrono::steady_clock::now();
-    auto [seen, fresh] = s.recentLogs.try_emplace(record.message, now);
-    if (!fresh) {
-        if (now - seen->second < s.config.uniqueLogsTimePeriod) return;
-        seen->second = now;
-    }
-    if (fresh && s.recentLogs.size() > 512)
-        std::erase_if(s.recentLogs,
-                      [&](const auto& entry) { return now - entry.second >= s.config.uniqueLogsTimePeriod; });
+    if (!FirstWithinPeriod(s, record.message)) return;
     const bool exception = record.kind == LogKind::Exception;
     Enqueue(s, MakePending(s, exception ? ReportKind::Caught : ReportKind::Log,
                            exception                        ? record.errorType
@@ -362,10 +385,13 @@ bool Client::Start(Configuration configuration) {
     if (!Files::CreateDirectories(s.folder)) return false;
     s.session = {NewSessionId(), std::chrono::system_clock::now(), 0, 0};
     s.header = MakeHeader(s.config, s.session);
+    s.sharedConfig = std::make_shared<const Configuration>(s.config);
+    s.sharedHeader = std::make_shared<const Json>(s.header);
     s.ring.assign(static_cast<std::size_t>(s.config.maximumBreadcrumbs), nullptr);
     s.ringNext = 0;
     s.context.clear();
     s.recentLogs.clear();
+    s.recentOrder.clear();
     s.stopping = false;
 
     // The last run's fatal signal, completed before the file is opened afresh.
@@ -491,6 +517,7 @@ void Client::Stop() {
     s.context.clear();
     s.queue.clear();
     s.recentLogs.clear();
+    s.recentOrder.clear();
 }
 
 }  // namespace engine::crash
