@@ -439,7 +439,10 @@ void Client::LeaveBreadcrumb(std::string name, Metadata metadata, BreadcrumbType
     crumb->type = type;
     crumb->metadata = std::move(metadata);
     crumb->time = std::chrono::system_clock::now();
-    const std::string text = detail::BreadcrumbText(*crumb);
+    // Reused, so that a breadcrumb costs its caller no allocation for the text.
+    thread_local std::string text;
+    text.clear();
+    detail::AppendBreadcrumbText(text, *crumb);
     auto& s = S();
     std::lock_guard lock(s.mutex);
     if (!s.started) return;

@@ -4,9 +4,8 @@
 // that cannot load still finishes the action, after the error line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>

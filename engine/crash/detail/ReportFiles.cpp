@@ -56,17 +56,45 @@ void PruneReports(const std::filesystem::path& folder, int keep) {
         Files::Delete(reports[i]);
 }
 
-std::string Iso8601(std::chrono::system_clock::time_point time) {
+void AppendIso8601(std::string& out, std::chrono::system_clock::time_point time) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.{:03d}Z", utc.tm_year + 1900, utc.tm_mon + 1,
-                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    // Breadcrumbs come many to a second: the date and time are made once per second.
+    thread_local std::time_t cachedSecond = -1;
+    thread_local std::string cachedPrefix;
+    if (seconds != cachedSecond) {
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        cachedPrefix = fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.", utc.tm_year + 1900, utc.tm_mon + 1,
+                                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        cachedSecond = seconds;
+    }
+    const int milliseconds = static_cast<int>(ms % 1000);
+    out += cachedPrefix;
+    out += static_cast<char>('0' + milliseconds / 100);
+    out += static_cast<char>('0' + milliseconds / 10 % 10);
+    out += static_cast<char>('0' + milliseconds % 10);
+    out += 'Z';
+}
+
+std::string Iso8601(std::chrono::system_clock::time_point time) {
+    std::string out;
+    AppendIso8601(out, time);
+    return out;
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
+    // Most texts need no escape at all: they go in whole.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out.append(text);
+        out += '"';
+        return;
+    }
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         const std::size_t length = Utf8Length(text, i);
@@ -107,11 +135,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-std::string BreadcrumbText(const Breadcrumb& breadcrumb) {
-    std::string out;
-    out.reserve(96 + breadcrumb.name.size() + breadcrumb.metadata.size() * 48);
+void AppendBreadcrumbText(std::string& out, const Breadcrumb& breadcrumb) {
     out += "{\"timestamp\":\"";
-    out += Iso8601(breadcrumb.time);
+    AppendIso8601(out, breadcrumb.time);
     out += "\",\"name\":";
     AppendJsonString(out, breadcrumb.name);
     out += ",\"type\":\"";
@@ -126,7 +152,6 @@ std::string BreadcrumbText(const Breadcrumb& breadcrumb) {
         AppendJsonString(out, value);
     }
     out += "}}";
-    return out;
 }
 
 Json BreadcrumbJson(const Breadcrumb& breadcrumb) {

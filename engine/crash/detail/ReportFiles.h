@@ -24,12 +24,13 @@ std::vector<std::filesystem::path> ListReports(const std::filesystem::path& fold
 void PruneReports(const std::filesystem::path& folder, int keep);
 
 std::string Iso8601(std::chrono::system_clock::time_point time);
+void AppendIso8601(std::string& out, std::chrono::system_clock::time_point time);
 // Appends `text` as a JSON string literal (quotes included). Bytes that are
 // not valid UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
-// The breadcrumb as the report file holds it, written by hand because it is
-// made on the caller's thread for every breadcrumb.
-std::string BreadcrumbText(const Breadcrumb& breadcrumb);
+// Appends the breadcrumb as the report file holds it, written by hand because
+// it is made on the caller's thread for every breadcrumb.
+void AppendBreadcrumbText(std::string& out, const Breadcrumb& breadcrumb);
 Json BreadcrumbJson(const Breadcrumb& breadcrumb);
 Json ErrorJson(const ReportError& error);
 
