@@ -9,8 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 content=${2:-$here/../../content}
 data=$(mktemp -d)
 log=$data/game.log
-# Crash reporting runs as in a real build; without a key start-up logs an error.
-export HALVORN_CRASH_API_KEY=e2e-local-key
 trap 'rm -rf "$data"' EXIT
 
 "$game" --headless --frames 400 --content-dir "$content" --data-dir "$data" \

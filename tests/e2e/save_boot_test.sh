@@ -6,8 +6,6 @@ set -eu
 game=$1
 content=$2
 data=$(mktemp -d)
-# Crash reporting runs as in a real build; without a key start-up logs an error.
-export HALVORN_CRASH_API_KEY=e2e-local-key
 trap 'rm -rf "$data"' EXIT
 
 fail() {
