@@ -91,7 +91,9 @@ struct BackgroundWriter::State : std::enable_shared_from_this<State> {
                 try {
                     done(item.result);
                 } catch (...) {
-                    Log::Error("A file write's completion failed: {0}", DescribeException(std::current_exception()));
+                    Log::CaughtException(
+                        "A file write's completion failed: " + DescribeException(std::current_exception()),
+                        std::current_exception());
                 }
             }
         }

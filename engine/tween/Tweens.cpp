@@ -117,7 +117,9 @@ void Guarded(const char* what, TweenId id, const std::function<void()>& call) {
     try {
         call();
     } catch (...) {
-        Log::Error("Exception in tween {0} {1}: {2}", id, what, DescribeException(std::current_exception()));
+        Log::CaughtException(
+            Log::Format("Exception in tween {0} {1}: {2}", id, what, DescribeException(std::current_exception())),
+            std::current_exception());
     }
 }
 
