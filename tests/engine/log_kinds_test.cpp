@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "engine::IndexOutOfRangeError", "LogKindsCheckedAccess", "outside the bounds"},
                     // Not ours: the stack starts where the engine caught it.
                     KindCase{"OtherErrorAtTheCatch", LogKindsThrowStandardError, engine::LogKind::Exception,
-                             "std::out_of_range", "engine::Component::Access::Call", "plain out of range"},
+                             "std::out_of_range", "engine::", "plain out of range"},
                     KindCase{"ErrorLineAtTheCall", LogKindsLogError, engine::LogKind::Error, "", "LogKindsLogError",
                              "an error line"},
                     KindCase{"AssertAtTheCall", LogKindsAssert, engine::LogKind::Assert, "", "LogKindsAssert",

@@ -162,8 +162,9 @@ void PhaseLists::Run(Phase phase) {
                     break;
             }
         } catch (...) {
-            Log::Error("Exception in {0}.{1}: {2}", c->ToString(), HookName(phase),
-                       DescribeException(std::current_exception()));
+            Log::CaughtException(Log::Format("Exception in {0}.{1}: {2}", c->ToString(), HookName(phase),
+                                             DescribeException(std::current_exception())),
+                                 std::current_exception());
         }
     }
     --list.walking;
