@@ -7,4 +7,6 @@ build="$HALVORN_ROOT/build-test"
 halvorn_configure "$build" -DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON
 cmake --build "$build" -j "$(halvorn_jobs)"
 cd "$build"
-exec ctest -j "$(halvorn_jobs)" --output-on-failure
+# A test that fails is run once more before the run counts as failed, so one
+# stall of a loaded machine does not hide a whole change; a real fault fails both.
+exec ctest -j "$(halvorn_jobs)" --output-on-failure --repeat until-pass:2

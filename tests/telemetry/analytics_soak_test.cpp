@@ -67,6 +67,8 @@ struct Child {
     pid_t pid = -1;
     fs::path out;
     fs::path err;
+    int status = 0;  // how the child ended, once it has been reaped
+    bool reaped = false;
 
     static Child Start(const std::vector<std::string>& arguments, const fs::path& folder) {
         Child child{-1, folder / "child.out", folder / "child.err"};
@@ -74,6 +76,10 @@ struct Child {
         argv.push_back(const_cast<char*>(HALVORN_SOAK_CLIENT));
         for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
+        // The last run's output must not be read as this run's before the
+        // child has truncated it.
+        fs::remove(child.out);
+        fs::remove(child.err);
         child.pid = fork();
         if (child.pid == 0) {
             // A child left running by a parent that died would run for good.
@@ -87,12 +93,20 @@ struct Child {
         }
         return child;
     }
-    bool Running() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    bool Running() {
+        if (!reaped && waitpid(pid, &status, WNOHANG) == pid) reaped = true;
+        return !reaped;
+    }
+    // How an ended child ended, for the messages of a run that went wrong.
+    std::string Ending() const {
+        if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+        if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+        return "still running";
+    }
     // Waits for the child to end on its own within `seconds`; kills it otherwise.
     int Wait(double seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
+        while (Running()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 Kill();
                 return -1;
@@ -101,9 +115,12 @@ struct Child {
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A reaped child's number may already belong to another process.
     void Kill() {
+        if (reaped) return;
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        waitpid(pid, &status, 0);
+        reaped = true;
     }
 };
 
@@ -141,6 +158,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
     // request on its way.
     std::set<int> hidingRuns;
     std::map<std::string, int> ends;
+    std::map<int, std::string> runEnds;
     int faultsHit = 0, httpFailures = 0, unreadableFiles = 0, receivedBeforeAcceptance = 0, badExits = 0;
     long nextId = 0;
     int run = 0;
@@ -177,6 +195,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
         const int pick = between(0, 99);
         const std::string end = pick < 50 ? "kill" : pick < 80 ? "quit" : "pause";
         ++ends[end];
+        runEnds[run] = end;
         const long count = between(1, 8);
         Child child =
             Child::Start({"--run", std::to_string(run), "--data", data.string(), "--url", service.Url(), "--accepted",
@@ -189,14 +208,16 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
             child.Kill();
         } else if (end == "quit") {
             if (const int code = child.Wait(60); code != 0 && ++badExits == 1)
-                std::cout << "run " << run << " quit with " << code << ":\n" << ReadText(child.err) << "\n";
+                std::cout << "run " << run << " quit with " << code << " (" << child.Ending() << "):\n"
+                          << ReadText(child.err) << "\n";
         } else {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (ReadText(child.out).find("paused") == std::string::npos && child.Running() &&
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (ReadText(child.out).find("paused") == std::string::npos && ++badExits == 1)
-                std::cout << "run " << run << " never paused:\n" << ReadText(child.err) << "\n";
+                std::cout << "run " << run << " never paused (" << child.Ending() << "):\n"
+                          << ReadText(child.err) << "\n";
             child.Kill();
         }
         if (refuseWindow.joinable()) refuseWindow.join();
@@ -248,7 +269,9 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
     for (const auto& [id, list] : byId) {
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
             ++duplicates;
-            if (!list[i].unseen && !hidingRuns.count(list[i].run)) ++unexplainedDuplicates;
+            if (!list[i].unseen && !hidingRuns.count(list[i].run) && ++unexplainedDuplicates == 1)
+                std::cout << "record " << id << " received again after run " << list[i].run << " (ended by "
+                          << runEnds[list[i].run] << ") saw it received\n";
         }
     }
 
