@@ -1,11 +1,13 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
 
@@ -13,7 +15,14 @@ namespace engine::input {
 
 namespace {
 
-std::optional<ScriptedEvent> ReadEvent(const nlohmann::json& j, std::string& error) {
+// A screen position a float holds; anything else (1e300) is no pixel of any screen.
+bool IsPixel(const Json& value) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
+}
+
+std::optional<ScriptedEvent> ReadEvent(const Json& j, std::string& error) {
     if (!j.is_object()) {
         error = "an entry is not an object";
         return std::nullopt;
@@ -37,7 +46,7 @@ std::optional<ScriptedEvent> ReadEvent(const nlohmann::json& j, std::string& err
     }
     e.kind = kind->second;
     if (e.kind == ScriptedKind::Tap || e.kind == ScriptedKind::Down || e.kind == ScriptedKind::Up) {
-        if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) {
+        if (!j.contains("x") || !j.contains("y") || !IsPixel(j["x"]) || !IsPixel(j["y"])) {
             error = "a pointer entry needs numbers \"x\" and \"y\": " + j.dump();
             return std::nullopt;
         }
@@ -63,24 +72,31 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : _events(std::m
 
 std::optional<std::vector<ScriptedEvent>> ScriptedInput::Parse(std::string_view text, std::string& error) {
     std::vector<ScriptedEvent> events;
-    try {
-        std::vector<nlohmann::json> entries;
-        const auto first = text.find_first_not_of(" \t\r\n");
-        if (first != std::string_view::npos && text[first] == '[') {
-            for (const auto& j : nlohmann::json::parse(text)) entries.push_back(j);
-        } else {
-            std::istringstream lines{std::string(text)};
-            std::string line;
-            while (std::getline(lines, line))
-                if (line.find_first_not_of(" \t\r") != std::string::npos)
-                    entries.push_back(nlohmann::json::parse(line));
+    // ParseJson refuses nesting past kMaxJsonDepth, which the copies and
+    // dumps below would otherwise recurse into.
+    std::vector<Json> entries;
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] == '[') {
+        auto array = ParseJson(text, &error);
+        if (!array) return std::nullopt;
+        for (auto& j : *array) entries.push_back(std::move(j));
+    } else {
+        std::istringstream lines{std::string(text)};
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            auto entry = ParseJson(line, &error);
+            if (!entry) return std::nullopt;
+            entries.push_back(std::move(*entry));
         }
+    }
+    try {
         for (const auto& j : entries) {
             auto e = ReadEvent(j, error);
             if (!e) return std::nullopt;
             events.push_back(*e);
         }
-    } catch (const nlohmann::json::exception& ex) {
+    } catch (const Json::exception& ex) {
         error = ex.what();
         return std::nullopt;
     }

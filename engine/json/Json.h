@@ -54,7 +54,16 @@ inline void AppendMember(Json& object, std::string key, Json value) {
 
 std::string DumpCompact(const Json& json);
 std::string DumpIndented(const Json& json);  // four spaces
-// nullopt on malformed text, with nlohmann's description (byte offset included) in `error`.
+
+// The deepest nesting of arrays and objects that ParseJson takes. Real files
+// stay far below it (a scene nests objects some ten deep, two levels each);
+// everything that walks a document (the readers, copies, dumps) recurses, so a
+// deeper one is refused before it can overflow the stack.
+constexpr int kMaxJsonDepth = 128;
+
+// nullopt on malformed text, with the reason (byte offset included) in
+// `error`: a syntax error, a number no double holds (1e1000), or nesting
+// deeper than kMaxJsonDepth. Never throws for bad text.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace engine

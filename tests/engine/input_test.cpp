@@ -59,7 +59,14 @@ TEST_F(InputTest, ScriptsReadAsAnArrayOrAsLines) {
 }
 
 TEST_F(InputTest, MalformedScriptsAreRefusedWithTheReason) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::string deepArray = std::string(5000, '[') + std::string(5000, ']');
+    const std::string deepLine = "{\"frame\": 1, \"type\": \"quit\", \"more\": " + deepArray + "}";
+    const std::pair<std::string, std::string> cases[] = {
+        {deepArray, "nesting deeper than"},
+        {deepLine, "nesting deeper than"},
+        {"[{\"frame\": 1, \"type\": \"tap\", \"x\": 1e1000, \"y\": 1}]", "number overflow"},
+        {"[{\"frame\": 1, \"type\": \"tap\", \"x\": 1e300, \"y\": 1}]", "\"x\" and \"y\""},
+        {"[{\"frame\": 1, \"type\": 7}]", "type"},
         {"[{\"type\": \"tap\", \"x\": 1, \"y\": 1}]", "frame"},
         {"[{\"frame\": 1, \"type\": \"jump\"}]", "unknown \"type\" 'jump'"},
         {"[{\"frame\": 1, \"type\": \"tap\"}]", "\"x\" and \"y\""},
@@ -69,8 +76,8 @@ TEST_F(InputTest, MalformedScriptsAreRefusedWithTheReason) {
     };
     for (const auto& [text, fragment] : cases) {
         std::string error;
-        EXPECT_FALSE(ScriptedInput::Parse(text, error).has_value()) << text;
-        EXPECT_NE(error.find(fragment), std::string::npos) << text << " -> " << error;
+        EXPECT_FALSE(ScriptedInput::Parse(text, error).has_value()) << text.substr(0, 80);
+        EXPECT_NE(error.find(fragment), std::string::npos) << text.substr(0, 80) << " -> " << error;
     }
 }
 

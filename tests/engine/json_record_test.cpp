@@ -167,3 +167,33 @@ TEST(JsonText, CompactIndentedAndParse) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth, const std::string& inner = "0") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(JsonText, BadNumbersAndDeepNestingAreParseErrorsNotCrashes) {
+    const std::string tooDeep = "nesting deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+    const std::pair<std::string, std::string> refused[] = {
+        {"[2e308]", "number overflow"},
+        {R"({"layer": 1e1000})", "number overflow"},
+        {"-1e1000", "number overflow"},
+        {Nested(engine::kMaxJsonDepth + 1), tooDeep + " at byte " + std::to_string(engine::kMaxJsonDepth)},
+        {Nested(10'000), tooDeep},
+        {std::string(10'000, '{'), tooDeep},
+    };
+    for (const auto& [text, reason] : refused) {
+        std::string error;
+        EXPECT_FALSE(engine::ParseJson(text, &error).has_value()) << text.substr(0, 40);
+        EXPECT_NE(error.find(reason), std::string::npos) << text.substr(0, 40) << " -> " << error;
+    }
+    // The limit itself is taken, and brackets inside strings are text, not nesting.
+    EXPECT_TRUE(engine::ParseJson(Nested(engine::kMaxJsonDepth)).has_value());
+    EXPECT_TRUE(engine::ParseJson(Nested(1, "\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"")));
+    EXPECT_TRUE(engine::ParseJson("[1.7976931348623157e308, -0, 1e-400]").has_value());
+}
+
+}  // namespace

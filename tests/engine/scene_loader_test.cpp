@@ -54,11 +54,18 @@ TEST_F(SceneLoaderTest, SetsEveryFieldBeforeAnyAwakeSoRefsToLaterObjectsResolve)
 TEST_F(SceneLoaderTest, BadInputFailsWithOneMessageAndCreatesNothing) {
     const std::string file = "Scene content/scenes/Bad.json: ";
     struct Case {
-        const char* text;
+        std::string text;
         std::string error;
     };
+    std::string deep = R"({"name": "Root")";
+    for (int i = 0; i < 10'000; ++i) deep += R"(, "children": [{"name": "Kid")";
+    for (int i = 0; i < 10'000; ++i) deep += "}]";
+    deep += "}";
     const Case cases[] = {
         {R"({"name": "Root", )", "not valid JSON"},
+        {R"({"name": "Root", "layer": 1e1000})", file + "not valid JSON: [json.exception.out_of_range.406]"},
+        {R"({"name": "Root", "position": {"x": 2e308}})", file + "not valid JSON"},
+        {deep, file + "not valid JSON: nesting deeper than"},
         {R"({"name": "Root", "components": [{"type": "Test.Nope"}]})",
          file + "object Root: unknown component type 'Test.Nope'"},
         {R"({"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Test.Scene.Probe", "nope": 1}]}]})",
@@ -80,7 +87,7 @@ TEST_F(SceneLoaderTest, BadInputFailsWithOneMessageAndCreatesNothing) {
     for (const auto& c : cases) {
         std::string error;
         engine::Scene* scene = engine::SceneLoader::LoadSceneFromText(c.text, "Bad", "content/scenes/Bad.json", &error);
-        EXPECT_EQ(scene, nullptr) << c.text;
+        EXPECT_EQ(scene, nullptr) << c.text.substr(0, 80);
         EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
         EXPECT_EQ(engine::SceneManager::FindScene("Bad"), nullptr);
     }
