@@ -163,7 +163,11 @@ void Player::UpdateLifeRefillTimestamps() {
     // left as it is, so a loaded schedule survives the load's lives change.
     if (!GameClock::IsRunning()) return;
 
-    const std::size_t missing = static_cast<std::size_t>(std::max(0, _maxLives - inventory.Lives()));
+    // In 64 bits, and never more than the maximum: lives that went below 0
+    // (a reward taken back, a damaged save) must neither overflow the
+    // difference nor schedule one refill per life owed.
+    const std::int64_t owed = std::int64_t{_maxLives} - std::int64_t{inventory.Lives()};
+    const std::size_t missing = static_cast<std::size_t>(std::clamp<std::int64_t>(owed, 0, std::max(0, _maxLives)));
     if (_lifeRefillTimestamps.size() >= missing) {
         // Lives went up: the earliest refills are the ones used up.
         _lifeRefillTimestamps.erase(_lifeRefillTimestamps.begin(),

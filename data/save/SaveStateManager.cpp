@@ -60,6 +60,51 @@ T TakeOrEmpty(std::optional<T>& value) {
     return value ? std::move(*value) : T{};
 }
 
+template <class E>
+bool IsMember(E value, E last) {
+    const int number = static_cast<int>(value);
+    return number >= 0 && number <= static_cast<int>(last);
+}
+
+// NOTE: no build writes these values, but a damaged or edited file may hold
+// them, and the rest of the game counts on their domain (the lives refill
+// schedules one entry per missing life). Each is brought into it with one
+// warning naming the key.
+void BringIntoDomain(SaveStateManager::SaveState& state, const std::string& path) {
+    const auto warn = [&path](const char* key, long long was, const char* read) {
+        engine::Log::Warning("Save file {0}: \"{1}\" was {2}, outside what it can be; read as {3}.", path, key, was,
+                             read);
+    };
+    if (state.lives < 0) {
+        warn("lives", state.lives, "0");
+        state.lives = 0;
+    }
+    if (state.lastPlayedMatch3Level < 0) {
+        warn("lastPlayedMatch3Level", state.lastPlayedMatch3Level, "0");
+        state.lastPlayedMatch3Level = 0;
+    }
+    using LevelState = GameSwitchManager::LevelState;
+    if (!IsMember(state.lastPlayedMatch3LevelState, LevelState::WinRewardsClaimed)) {
+        warn("lastPlayedMatch3LevelState", static_cast<int>(state.lastPlayedMatch3LevelState), "0 (NotStarted)");
+        state.lastPlayedMatch3LevelState = LevelState::NotStarted;
+    }
+    using StoryState = StoryPlayer::StoryState;
+    if (!IsMember(state.lastPlayedNaninovelStoryState, StoryState::IsCompleted)) {
+        warn("lastPlayedNaninovelStoryState", static_cast<int>(state.lastPlayedNaninovelStoryState), "0 (JustStarted)");
+        state.lastPlayedNaninovelStoryState = StoryState::JustStarted;
+    }
+    if (state.playerTaskProgress) {
+        using TaskState = PlayerTask::TaskState;
+        std::optional<int> firstBad;
+        for (auto& [task, progress] : *state.playerTaskProgress) {
+            if (IsMember(progress, TaskState::Finished)) continue;
+            if (!firstBad) firstBad = static_cast<int>(progress);
+            progress = TaskState::Ready;
+        }
+        if (firstBad) warn("playerTaskProgress", *firstBad, "0 (Ready) for every such task");
+    }
+}
+
 }  // namespace
 
 void SaveStateManager::Awake() {
@@ -148,6 +193,7 @@ void SaveStateManager::FileLoad(const std::filesystem::path& path) {
         Save();
         return;
     }
+    BringIntoDomain(state, path.string());
     CopyIntoPlayer(state);
     engine::Log::Info("Loaded gameState");
 }

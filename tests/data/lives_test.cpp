@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                      5,
                      {{0, SetLives(4), {1800}}, {10, SetLives(5), {}}, {5000, SetLives(4), {6800}}}},
         ScheduleCase{"AllLostAtOnce", 5, {{0, SetLives(0), {1800, 3600, 5400, 7200, 9000}}}},
-        // Lives below 0 schedule one refill for every life short of the maximum.
-        ScheduleCase{
-            "InDebt",
-            1,
-            {{0, SetLives(-2), {1800, 3600, 5400, 7200, 9000, 10800, 12600}}, {1, SetLives(3), {10800, 12600}}}},
+        // Lives below 0 count as none: the schedule never holds more refills
+        // than the maximum, however deep the debt (no overflow, no runaway list).
+        ScheduleCase{"InDebt", 1, {{0, SetLives(-2), {1800, 3600, 5400, 7200, 9000}}, {1, SetLives(3), {7200, 9000}}}},
+        ScheduleCase{"LowestLives", 5, {{0, SetLives(INT32_MIN), {1800, 3600, 5400, 7200, 9000}}}},
+        ScheduleCase{"BillionInDebt", 0, {{0, SetLives(-1'000'000'000), {1800, 3600, 5400, 7200, 9000}}}},
         ScheduleCase{"AboveTheCapEmptiesIt",
                      5,
                      {{0, SetLives(2), {1800, 3600, 5400}}, {1, SetLives(7), {}}, {2, AddLives(-1), {}}}},

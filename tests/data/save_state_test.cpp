@@ -312,6 +312,46 @@ TEST_F(SaveStateTest, LevelStateFourRestoresWinRewardsClaimedAndUnknownKeysAreIg
     EXPECT_EQ(manager->session, 0);
 }
 
+// Values no build writes are read into their domain, one warning naming each
+// key, and the rest of the file loads as it is.
+TEST_F(SaveStateTest, ValuesOutsideTheirDomainAreBroughtIntoItWithOneWarningEach) {
+    struct Case {
+        const char* member;
+        const char* key;
+        std::function<void(Player&)> check;
+    };
+    const Case cases[] = {
+        {R"("lives":-2147483648)", "lives", [](Player& p) { EXPECT_EQ(p.inventory.Lives(), 0); }},
+        {R"("lives":-1000000000)", "lives", [](Player& p) { EXPECT_EQ(p.inventory.Lives(), 0); }},
+        {R"("lastPlayedMatch3Level":-4)", "lastPlayedMatch3Level",
+         [](Player& p) { EXPECT_EQ(p.lastPlayedMatch3Level, 0); }},
+        {R"("lastPlayedMatch3LevelState":5)", "lastPlayedMatch3LevelState",
+         [](Player& p) { EXPECT_EQ(p.lastPlayedMatch3LevelState, LevelState::NotStarted); }},
+        {R"("lastPlayedMatch3LevelState":-1)", "lastPlayedMatch3LevelState",
+         [](Player& p) { EXPECT_EQ(p.lastPlayedMatch3LevelState, LevelState::NotStarted); }},
+        {R"("lastPlayedNaninovelStoryState":2)", "lastPlayedNaninovelStoryState",
+         [](Player& p) { EXPECT_EQ(p.lastPlayedNaninovelStoryState, StoryState::JustStarted); }},
+        {R"("playerTaskProgress":{"t.a":3,"t.b":7,"t.c":-1})", "playerTaskProgress",
+         [](Player& p) {
+             EXPECT_EQ(p.playerTaskProgress.at("t.a"), PlayerTask::TaskState::Finished);
+             EXPECT_EQ(p.playerTaskProgress.at("t.b"), PlayerTask::TaskState::Ready);
+             EXPECT_EQ(p.playerTaskProgress.at("t.c"), PlayerTask::TaskState::Ready);
+         }},
+    };
+    for (const auto& c : cases) {
+        halvorn_test::LogCapture::Current().Clear();
+        Relaunch();
+        WriteFile(SavePath(), R"({"gameVersion":")" + ApplicationVersion() + R"(","cash":42,)" + c.member + "}");
+        LoadedManager();
+        c.check(player());
+        EXPECT_EQ(player().inventory.Cash(), 42) << c.member;
+        const auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 1u) << c.member;
+        EXPECT_NE(warnings[0].find(std::string("\"") + c.key + "\""), std::string::npos) << warnings[0];
+        EXPECT_EQ(Infos("Loaded gameState"), 1) << c.member;
+    }
+}
+
 struct WipeCase {
     const char* name;
     const char* versionMember;  // JSON text of the gameVersion member, or "" for none
