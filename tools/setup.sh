@@ -1,6 +1,7 @@
 # Shared by play.sh and test.sh: installs the Debian packages the build needs
 # (only those missing; with sudo when not root) and configures a build folder.
 # Usage: source tools/setup.sh; halvorn_install; halvorn_configure DIR [cmake args...]
+# tools/fuzz.sh also installs HALVORN_FUZZ_PACKAGES (halvorn_install_packages).
 set -euo pipefail
 
 HALVORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,10 +13,14 @@ HALVORN_PACKAGES=(
   libimgui-dev libstb-dev
   xvfb xauth
 )
+# Only for the fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
+HALVORN_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-halvorn_install() {
+halvorn_install() { halvorn_install_packages "${HALVORN_PACKAGES[@]}"; }
+
+halvorn_install_packages() {
   local missing=()
-  for pkg in "${HALVORN_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
