@@ -16,7 +16,8 @@ void FrameInput::OnFrameStart() {
     if (_pump) _pump();
     if (_script) _script->Advance();
     Input::BeginFrame();
-    ui::EventSystem::Process();
+    // A paused application takes no taps; the script may just have resumed it.
+    if (!Application::Get().IsPaused()) ui::EventSystem::Process();
 }
 
 }  // namespace engine::input

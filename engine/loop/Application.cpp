@@ -93,6 +93,36 @@ struct Application::Impl {
         }
     }
 
+    // A quit asked for during the frame (or while paused) is delivered once.
+    void DeliverQuitIfRequested(Application& app) {
+        if (!quitRequested || quitDelivered) return;
+        quitDelivered = true;
+        for (auto* c : CollectAwake())
+            if (c->IsAlive()) Component::Access::Call(*c, "OnApplicationQuit", &Component::OnApplicationQuit);
+        Raise("Quitting", app.Quitting);
+        // After the quit callbacks, so what they store is kept too.
+        Prefs::SaveIfChanged();
+        // The process may end right after this frame: what the quit saved must be on disk.
+        BackgroundWriter::Shared().Flush();
+        SceneObject::Access::FreePending();
+    }
+
+    // While paused the engine sends no frames: no fixed step, Update,
+    // LateUpdate, task, tween or draw, and game and fixed time stand still
+    // (real time goes on). Events are still read through the input hook, so a
+    // resume (window focus, the input script) or a quit comes through.
+    void PausedFrame(Application& app, double now) {
+        auto& f = detail::Frame();
+        f.unscaledDeltaTime = 0;
+        f.deltaTime = 0;
+        f.lastClock = now;
+        Raise("InputHook", app.InputHook);
+        SceneObject::Access::FreePending();
+        DeliverQuitIfRequested(app);
+        clock->OnFrameEnd();
+        Pace(now);
+    }
+
     void Pace(double frameStart) {
         if (targetFrameRate <= 0 || !dynamic_cast<RealClock*>(clock.get())) return;
         const double wait = frameStart + 1.0 / targetFrameRate - clock->Seconds();
@@ -128,8 +158,9 @@ void Application::RunFrame() {
     auto& f = detail::Frame();
     auto& impl = *_impl;
 
-    ++f.frameCount;
     const double now = impl.clock->Seconds();
+    if (impl.paused) return impl.PausedFrame(*this, now);
+    ++f.frameCount;
     f.unscaledDeltaTime = std::max(0.0, now - f.lastClock);
     f.lastClock = now;
     f.deltaTime = f.unscaledDeltaTime * f.timeScale;
@@ -156,17 +187,7 @@ void Application::RunFrame() {
     SceneObject::Access::FreePending();
     SceneManager::FreeUnloaded();
 
-    if (impl.quitRequested && !impl.quitDelivered) {
-        impl.quitDelivered = true;
-        for (auto* c : CollectAwake())
-            if (c->IsAlive()) Component::Access::Call(*c, "OnApplicationQuit", &Component::OnApplicationQuit);
-        Raise("Quitting", Quitting);
-        // After the quit callbacks, so what they store is kept too.
-        Prefs::SaveIfChanged();
-        // The process may end right after this frame: what the quit saved must be on disk.
-        BackgroundWriter::Shared().Flush();
-        SceneObject::Access::FreePending();
-    }
+    impl.DeliverQuitIfRequested(*this);
 
     impl.clock->OnFrameEnd();
     FrameHeartbeat::FrameFinished();

@@ -2,7 +2,9 @@
 // order: input hook, fixed steps (as many as the elapsed time calls for),
 // Start of new components then Update, tweens, sounds, the main-thread
 // dispatcher, frame-driven tasks and repeating calls, LateUpdate, the draw hook, and the
-// destroys of the frame. Pause and quit reach every live component.
+// destroys of the frame. Pause and quit reach every live component. While the
+// application is paused a frame only reads events (the input hook) and
+// delivers a quit: nothing else runs, and game time stands still.
 #pragma once
 
 #include <functional>
@@ -22,7 +24,8 @@ public:
     Clock& GetClock();
 
     void RunFrame();
-    // Runs frames until Quit is requested or `maxFrames` frames ran (0 = no limit).
+    // Runs frames until Quit is requested or `maxFrames` frames ran (0 = no
+    // limit); frames while paused count, though they run nothing but events.
     void Run(long long maxFrames = 0);
 
     void SetTargetFrameRate(int fps);

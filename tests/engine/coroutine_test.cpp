@@ -222,8 +222,9 @@ TEST(RepeatingCalls, FireOnScaledTimeNotWhilePausedAndStopWithTheOwner) {
     RunFrames(12);
     EXPECT_EQ(frames.size(), 2u);
     engine::Application::Get().NotifyPause(false);
-    RunFrames(1);
-    EXPECT_EQ(frames.size(), 3u);  // one call for the missed ones, then the rhythm again
+    // Game time stood still while paused: the rhythm goes on where it stopped.
+    RunFrames(6);
+    EXPECT_EQ(frames, (std::vector<long long>{4, 10, 16}));
 
     engine::Destroy(&host->GetObject());
     RunFrames(20);

@@ -9,6 +9,8 @@
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/tasks/Coroutine.h"
+#include "engine/tween/Tweens.h"
 #include "halvorn_test/Fixtures.h"
 #include "halvorn_test/LogCapture.h"
 
@@ -31,6 +33,14 @@ public:
     }
     void FixedUpdate() override {
         if (onFixedUpdate) onFixedUpdate();
+    }
+};
+
+class LateProbe : public engine::Component {
+public:
+    std::function<void()> onLateUpdate;
+    void LateUpdate() override {
+        if (onLateUpdate) onLateUpdate();
     }
 };
 
@@ -132,6 +142,66 @@ TEST(FrameLoop, PauseReachesEveryAwakeComponentAndTheEvent) {
     Application::Get().NotifyPause(false);
     EXPECT_EQ(*journal, (Journal{"a.Pause(true)", "off.Pause(true)", "event(true)", "a.Pause(false)",
                                  "off.Pause(false)", "event(false)"}));
+}
+
+// A 3 s cut-scene paused after 1 s plays its last 2 s after the resume: while
+// paused no phase runs, game time stands still, and events still come in.
+TEST(FrameLoop, WhilePausedNoFrameRunsAndGameTimeStandsStill) {
+    int updates = 0, fixedSteps = 0, lateUpdates = 0, inputHooks = 0;
+    auto* probe = SceneObject::Create("P")->AddComponent<Probe>();
+    probe->onUpdate = [&] { ++updates; };
+    probe->onFixedUpdate = [&] { ++fixedSteps; };
+    Application::Get().InputHook.Add([&] { ++inputHooks; });
+    bool cutSceneOver = false;
+    auto cutScene = [&]() -> engine::Coroutine {
+        co_await engine::WaitForSeconds{3.0};
+        cutSceneOver = true;
+    };
+    probe->StartCoroutine(cutScene());
+    float tweened = 0;
+    engine::Tweens::Value(nullptr, 0, 3, 3.0, [&](float v) { tweened = v; });
+    auto* late = SceneObject::Create("L")->AddComponent<LateProbe>();
+    late->onLateUpdate = [&] { ++lateUpdates; };
+
+    RunFrames(31);  // 1 s of game time
+    const double time = Time::TimeSinceStart(), unscaled = Time::UnscaledTime();
+    const long long frames = Time::FrameCount();
+    const int seen[] = {updates, fixedSteps, lateUpdates};
+    const float tweenedBefore = tweened;
+
+    Application::Get().NotifyPause(true);
+    RunFrames(300);  // ten seconds away
+    EXPECT_EQ(Time::TimeSinceStart(), time);
+    EXPECT_EQ(Time::UnscaledTime(), unscaled);
+    EXPECT_EQ(Time::FrameCount(), frames);
+    EXPECT_EQ(updates, seen[0]);
+    EXPECT_EQ(fixedSteps, seen[1]);
+    EXPECT_EQ(lateUpdates, seen[2]);
+    EXPECT_EQ(tweened, tweenedBefore);
+    EXPECT_FALSE(cutSceneOver);
+    EXPECT_EQ(inputHooks, 331);  // events are still read
+
+    Application::Get().NotifyPause(false);
+    RunFrames(1);
+    EXPECT_NEAR(Time::DeltaTime(), 1.0 / 30, 1e-9);
+    EXPECT_NEAR(Time::TimeSinceStart(), time + 1.0 / 30, 1e-9);
+    EXPECT_FALSE(cutSceneOver);
+    RunFrames(58);
+    EXPECT_FALSE(cutSceneOver);
+    RunFrames(2);
+    EXPECT_TRUE(cutSceneOver);
+    EXPECT_FLOAT_EQ(tweened, 3.0f);
+}
+
+TEST(FrameLoop, AQuitWhilePausedIsStillDelivered) {
+    auto journal = std::make_shared<Journal>();
+    auto* recorder = SceneObject::Create("R")->AddComponent<RecordingComponent>(journal, "r");
+    recorder->recordUpdates = false;
+    RunFrames(1);
+    Application::Get().NotifyPause(true);
+    Application::Get().Quit();
+    Application::Get().Run(5);
+    EXPECT_EQ(*journal, (Journal{"r.Awake", "r.OnEnable", "r.Start", "r.Pause(true)", "r.Quit"}));
 }
 
 TEST(FrameLoop, QuitFinishesTheFrameThenCallsQuitOnceAndStopsRun) {
