@@ -74,9 +74,8 @@ void MenuManager::Raise(const ChangedEvent& event, const char* name) {
     try {
         event.Invoke(this, MenuManagerChangedEventArgs{this});
     } catch (...) {
-        Log::CaughtException(Log::Format("Exception in a {0} handler of {1}: {2}", name, ToString(),
-                                         engine::DescribeException(std::current_exception())),
-                             std::current_exception());
+        Log::Error("Exception in a {0} handler of {1}: {2}", name, ToString(),
+                   engine::DescribeException(std::current_exception()));
     }
 }
 
@@ -128,9 +127,13 @@ void MenuManager::RemoveMenuFromStack(IMenu* menu, bool destroy) {
         _menuOperationsQueue.emplace_back(menu, MenuOperationAction::MenuPendingRemovalFromStack, destroy);
         return;
     }
-    const MenuState* entry = EntryOf(menu);
-    auto found =
-        std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(), [&](const MenuState& s) { return &s == entry; });
+    // The topmost entry holding the menu: one stacked twice leaves from the
+    // top. Live entries first, as a live menu may sit at a dead one's address.
+    auto found = std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(),
+                              [&](const MenuState& s) { return s.Menu.Get() == menu; });
+    if (found == _menuStateStack.rend())
+        found = std::find_if(_menuStateStack.rbegin(), _menuStateStack.rend(),
+                             [&](const MenuState& s) { return !s.Menu && s.Menu.Raw() == menu; });
     if (found == _menuStateStack.rend()) {
         Log::Error("Trying to remove {0} which isn't in the stack", Describe(menu));
         return;

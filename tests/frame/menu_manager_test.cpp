@@ -148,6 +148,25 @@ TEST_F(MenuManagerTest, RemovingAMenuBelowTheTopOnlyRaisesTheChange) {
     EXPECT_FALSE(manager->IsMenuInStack(b));
 }
 
+// Two pushes asked for during one change both land; removing that menu then
+// takes its top entry, so the top changes and the other entry becomes the top.
+TEST_F(MenuManagerTest, AMenuStackedTwiceLeavesFromTheTop) {
+    TestMenu* b = Make("B", false, false);
+    auto* a = Make("A", true, true);
+    a->onTop = [&](TestMenu&) {
+        a->onTop = nullptr;
+        manager->AddMenu(b);
+        manager->AddMenu(b);
+    };
+    manager->AddMenu(a);
+    ASSERT_EQ(manager->MenuStack(), (std::vector<IMenu*>{a, b, b}));
+    journal->clear();
+    manager->RemoveMenu(b, false);
+    EXPECT_EQ(manager->MenuStack(), (std::vector<IMenu*>{a, b}));
+    EXPECT_EQ(*journal, (Journal{"B.MenuRemovedFromMenuManager", "B.MenuDidBecomeTopMenu", "TopMenuChanged",
+                                 "MenuManagerChanged"}));
+}
+
 TEST_F(MenuManagerTest, RemovingTheTopShowsTheMenuBelowAndMakesItTop) {
     Push("B", true, true);
     auto* a = Push("A", true, true);
