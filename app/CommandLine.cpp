@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace app {
@@ -12,11 +13,13 @@ bool ParseNumber(std::string_view text, long long& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
-bool ParseNumber(std::string_view text, double& out) {
+// Finite and within the limit only: "inf", "nan" and 1e300 would make the
+// frame count that the seconds become meaningless.
+bool ParseSeconds(std::string_view text, double& out) {
     try {
         std::size_t used = 0;
         out = std::stod(std::string(text), &used);
-        return used == text.size() && out >= 0;
+        return used == text.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
     } catch (...) {
         return false;
     }
@@ -54,8 +57,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         } else if (arg == "--seconds") {
             auto v = value(arg);
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, options.seconds)) {
-                error = "--seconds needs a number >= 0, got '" + std::string(*v) + "'";
+            if (!ParseSeconds(*v, options.seconds)) {
+                error = "--seconds needs a number from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                        ", got '" + std::string(*v) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--level") {
@@ -74,6 +78,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
                                   : arg == "--content-dir" ? options.contentDir
                                   : arg == "--input"       ? options.inputFile
                                                            : options.screenshotFile;
+            // An empty path would silently mean the default folder (or none at all).
+            if (v->empty()) {
+                error = std::string(arg) + " needs a path, got ''";
+                return std::nullopt;
+            }
             target = std::string(*v);
         } else {
             error = "unknown argument '" + std::string(arg) + "'";

@@ -6,6 +6,9 @@
 
 namespace app {
 
+// The longest --seconds taken: about eleven and a half days of frames.
+inline constexpr double kMaxSeconds = 1'000'000;
+
 struct Options {
     bool headless = false;
     long long frames = 0;  // 0: no limit

@@ -47,3 +47,28 @@ grep -q 'Boot.json' "$work/bad.log" || {
     cat "$work/bad.log" >&2
     exit 1
 }
+
+# Flags the game cannot honour are refused before anything runs: a number of
+# seconds that is not finite or past the limit, an empty path.
+for flag in "--seconds inf" "--seconds nan" "--seconds 1e300" "--seconds 1000001" "--data-dir" \
+    "--content-dir" "--input" "--screenshot"; do
+    set -- $flag
+    if [ $# -eq 2 ]; then value=$2; else value=""; fi
+    status=0
+    "$game" --headless --frames 1 --content-dir "$content" --data-dir "$work/flags" "$1" "$value" \
+        2>"$work/flag.log" || status=$?
+    if [ "$status" -ne 2 ]; then
+        echo "'$1 $value' ended with status $status, not 2 (refused):" >&2
+        cat "$work/flag.log" >&2
+        exit 1
+    fi
+    grep -q -- "$1 needs" "$work/flag.log" || {
+        echo "the refusal of '$1 $value' does not name the flag:" >&2
+        cat "$work/flag.log" >&2
+        exit 1
+    }
+done
+if [ -e "$work/flags" ]; then
+    echo "a refused command line still made the data folder" >&2
+    exit 1
+fi
