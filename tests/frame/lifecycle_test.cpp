@@ -202,10 +202,14 @@ TEST_F(LifecycleTest, TheQueriesNameTheRunInProgress) {
     lifecycle->Startup();
     EXPECT_EQ(answers(), (Answers{true, false, false}));
     Step("s1")->Complete();
-    halvorn_test::RunFrames(1);
-    // The run is over even if the manager has not released the queue yet.
+    // Only the queue's own pass, so the run finishes while the manager, whose
+    // pass has not come yet, still holds the queue: the run is over all the same.
+    startupQueue->Update();
+    ASSERT_EQ(startupQueue->CurrentState(), State::Finished);
+    ASSERT_EQ(lifecycle->QueueManager()->RunningExecutionStepQueue(), startupQueue);
     EXPECT_EQ(answers(), (Answers{false, false, false}));
     halvorn_test::RunFrames(1);
+    EXPECT_EQ(lifecycle->QueueManager()->RunningExecutionStepQueue(), nullptr);
     EXPECT_EQ(answers(), (Answers{false, false, false}));
 
     const std::vector<std::pair<State, Answers>> expected = {{State::Running, {true, false, false}},
