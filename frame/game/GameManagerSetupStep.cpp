@@ -32,8 +32,7 @@ std::string DescribeCurrencies(const Inventory& inventory) {
 // A failure throws, as the save step's do: the queue records the step as
 // failed, and no later step may run without a player.
 void GameManagerSetupStep::StartupExecution(Halvorn::Util::ExecutionStepQueue&, Halvorn::Util::ExecutionMetadata*) {
-    if (!AppInterface::DoesInstanceExist())
-        throw std::runtime_error("GameManagerSetupStep needs AppInterface; ConfigStep has not run");
+    // Made here, with its "not allowed" line, when the configuration step has not run yet.
     AppInterface& app = *AppInterface::Instance();
     const engine::Template* source = GameManagerTemplate.Load();
     if (!source)

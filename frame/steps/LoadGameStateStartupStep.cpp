@@ -14,8 +14,7 @@ ENGINE_REGISTER_TYPES {
 // A failure here throws: the queue records the step as failed, and nothing
 // that reads saved progress may run on a player that was never loaded.
 void LoadGameStateStartupStep::StartupExecution(Halvorn::Util::ExecutionStepQueue&, Halvorn::Util::ExecutionMetadata*) {
-    if (!AppInterface::DoesInstanceExist())
-        throw std::runtime_error("LoadGameStateStartupStep needs AppInterface; ConfigStep has not run");
+    // Made here, with its "not allowed" line, when the configuration step has not run yet.
     AppInterface& app = *AppInterface::Instance();
     const engine::Template* source = SaveStateManagerTemplate.Load();
     if (!source)

@@ -115,13 +115,21 @@ TEST_F(GameManagerTest, SetupStepPlacesTheManagerUnderAppInterfaceAndLogsTheCurr
     EXPECT_TRUE(halvorn_test::LogCapture::Current().Contains(engine::LogLevel::Info, "cash 500"));
 }
 
-TEST_F(GameManagerTest, SetupStepFailsWithoutAppInterface) {
+// Before the configuration step the locator is made through its Instance,
+// which logs that lazy creation is not allowed, and the step goes on.
+TEST_F(GameManagerTest, SetupStepMakesAppInterfaceThroughItsInstanceWhenMissing) {
     auto* queueObject = engine::SceneObject::Create("Startup");
     auto* queue = queueObject->AddComponent<Halvorn::Util::ExecutionStepQueue>();
     auto* step = queueObject->AddComponent<GameManagerSetupStep>();
     step->GameManagerTemplate.path = "templates/GameManager";
-    EXPECT_THROW(step->StartupExecution(*queue, nullptr), std::runtime_error);
-    EXPECT_EQ(Player::instance, nullptr);
+    halvorn_test::ExpectError("Auto initialization of singleton AppInterface not allowed.");
+    step->StartupExecution(*queue, nullptr);
+    ASSERT_TRUE(AppInterface::DoesInstanceExist());
+    AppInterface* app = AppInterface::Instance();
+    EXPECT_EQ(app->GetObject().Name(), "AppInterface");
+    ASSERT_TRUE(app->GameManager);
+    EXPECT_EQ(app->GameManager->GetObject().Parent(), &app->GetObject());
+    EXPECT_NE(Player::instance, nullptr);
 }
 
 TEST_F(GameManagerTest, ACutSceneFinishesItsActionAfterItStoppedAndWasDestroyed) {

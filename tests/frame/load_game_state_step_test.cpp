@@ -92,9 +92,17 @@ TEST_F(LoadGameStateStepTest, RunsInAStartupQueue) {
     EXPECT_TRUE(AppInterface::Instance()->SaveStateManager);
 }
 
-TEST_F(LoadGameStateStepTest, FailsWithoutAppInterface) {
-    EXPECT_THROW(step->StartupExecution(*queue, nullptr), std::runtime_error);
-    EXPECT_FALSE(step->StartupIsAsyncExecutionCompleted());
+// Before the configuration step the locator is made through its Instance,
+// which logs that lazy creation is not allowed, and the load goes on.
+TEST_F(LoadGameStateStepTest, MakesAppInterfaceThroughItsInstanceWhenMissing) {
+    halvorn_test::ExpectError("Auto initialization of singleton AppInterface not allowed.");
+    step->StartupExecution(*queue, nullptr);
+    ASSERT_TRUE(AppInterface::DoesInstanceExist());
+    AppInterface* app = AppInterface::Instance();
+    EXPECT_EQ(app->GetObject().Name(), "AppInterface");
+    ASSERT_TRUE(app->SaveStateManager);
+    EXPECT_EQ(app->SaveStateManager->GetObject().Parent(), &app->GetObject());
+    EXPECT_TRUE(step->StartupIsAsyncExecutionCompleted());
 }
 
 TEST_F(LoadGameStateStepTest, FailsWhenTheTemplateIsMissing) {
