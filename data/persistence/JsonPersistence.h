@@ -131,14 +131,25 @@ public:
     }
 
     // The mark is cleared after a failed write too: a write that failed is
-    // retried only after the next change.
+    // retried only after the next change. A folder that cannot be made keeps
+    // the mark, so every fixed step tries again; that failure is logged once
+    // until it changes or a save goes through, not fifty times a second.
     void FixedUpdate() override {
         if (!persistence || !persistence->GetDirty()) return;
-        Save();
+        try {
+            Save();
+        } catch (const std::filesystem::filesystem_error& e) {
+            if (_folderFailure != e.what()) LogFailure("Failed to save ", " to ", e.what());
+            _folderFailure = e.what();
+            return;
+        }
+        _folderFailure.clear();
         persistence->SetDirty(false);
     }
 
 private:
+    std::string _folderFailure;  // the last one logged, while it lasts
+
     // A record that keeps its own text up to date (the same indented JSON)
     // spares a serialisation of the whole object on every write.
     static std::string IndentedText(const T& record) {

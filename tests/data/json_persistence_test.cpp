@@ -166,12 +166,16 @@ TEST_F(JsonPersistenceTest, FailedWriteIsLoggedAndTheMarkStillCleared) {
     EXPECT_EQ(persistence->persistence->requests, std::vector<std::string>{"lost?"});
 }
 
+// The save itself throws; the fixed step logs the failure once (not fifty
+// times a second) and keeps the mark, so the step after the cause is gone writes.
 TEST_F(JsonPersistenceTest, FolderThatCannotBeMadeLeavesTheMarkSetForTheNextStep) {
     WriteFile(folder.Path() / "events", "a file where the folder should be");
     auto* persistence = MakePersistence();
     persistence->persistence = std::make_unique<RequestQueue>();
     persistence->persistence->Add("later");
-    EXPECT_THROW(persistence->FixedUpdate(), std::filesystem::filesystem_error);
+    EXPECT_THROW(persistence->Save(), std::filesystem::filesystem_error);
+    halvorn_test::ExpectError("Failed to save RequestQueue to " + FilePath().string());
+    for (int step = 0; step < 100; ++step) EXPECT_NO_THROW(persistence->FixedUpdate());
     EXPECT_TRUE(persistence->persistence->GetDirty());
 
     std::filesystem::remove(folder.Path() / "events");
