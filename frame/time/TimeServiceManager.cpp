@@ -71,7 +71,16 @@ void TimeServiceManager::Start() {
 
 // At most one life per tick: after a long absence the overdue lives come back one a second.
 void TimeServiceManager::UpdateTimeRemainingUntilNextRefill() {
-    Player& player = CurrentPlayer();
+    // Said once, not every second of the run; said again only if the player
+    // goes missing again after it came.
+    if (!Player::instance) {
+        if (!_reportedNoPlayer)
+            engine::Log::Error("TimeServiceManager: Player.instance is null; the lives refill needs the player");
+        _reportedNoPlayer = true;
+        return;
+    }
+    _reportedNoPlayer = false;
+    Player& player = *Player::instance;
     if (!player.IsFullOnLives()) TimerUpdated.Invoke();
     if (!player.IsFullOnLives() && TimeRemainingInSecondsUntilNextRefill() <= 0) player.RefillLifeAfterTimerComplete();
 }

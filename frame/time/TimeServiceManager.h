@@ -49,4 +49,5 @@ private:
     double _serverOffset = 0;
     double _timeCheatOffset = 0;  // not saved
     bool _isTimeSynced = false;
+    bool _reportedNoPlayer = false;  // the tick's missing-player line, logged once
 };

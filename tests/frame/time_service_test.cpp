@@ -144,29 +144,39 @@ TEST_F(TimeServiceTest, AfterALongAbsenceOverdueLivesComeBackOnePerTick) {
     EXPECT_EQ(RunSeconds(4), (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}, {3, 5}, {3, 5}}));
 }
 
-// A boot that made no player is broken; the tick says so each second instead
-// of crashing, and picks up once a player exists.
-TEST_F(TimeServiceTest, WithoutAPlayerTheTickFailsLoudlyAndKeepsTicking) {
+// A boot that made no player is broken; the tick says so once (not every
+// second of the run) instead of crashing, and picks up once a player exists.
+TEST_F(TimeServiceTest, WithoutAPlayerTheTickFailsLoudlyOnceAndKeepsTicking) {
     Sync();
     constexpr const char* kNoPlayer = "Player.instance is null";
     EXPECT_THROW(clock->TimeRemainingInSecondsUntilNextRefill(), std::logic_error);
     halvorn_test::ExpectError(kNoPlayer);
-    halvorn_test::ExpectError(kNoPlayer);
-    halvorn_test::RunFrames(61);  // the first frame, then two ticks
+    halvorn_test::RunFrames(301);  // the first frame, then ten ticks
     Player& player = MakePlayer(4);
     player.SetLifeRefillTimestamps({T0 - 1.0});
     halvorn_test::RunFrames(30);
     EXPECT_EQ(player.inventory.Lives(), 5);
+    // Gone again: said again, once.
+    Player::instance.reset();
+    halvorn_test::ExpectError(kNoPlayer);
+    halvorn_test::RunFrames(90);
 }
 
+// Game time stands still in the background while the device's clock goes on:
+// both refills fall due away, and the ticks after the return give them back
+// one at a time.
 TEST_F(TimeServiceTest, NoTicksWhilePausedAndTheFirstOnReturnGivesOneLife) {
     Sync();
+    double away = 0;
+    TimeServiceManager::SetDeviceClock(
+        [&away] { return T0 + static_cast<std::int64_t>(std::llround(engine::Time::TimeSinceStart() + away)); });
     Player& player = MakePlayer(3);
     player.SetLifeRefillTimestamps({T0 + 2.0, T0 + 4.0});
     engine::Application::Get().NotifyPause(true);
+    away = 6;
     EXPECT_EQ(RunSeconds(6), (std::vector<std::pair<int, int>>(6, {0, 3})));
     engine::Application::Get().NotifyPause(false);
-    halvorn_test::RunFrames(1);
+    halvorn_test::RunFrames(31);  // the clock's first frame, then its first tick
     EXPECT_EQ(player.inventory.Lives(), 4);
     halvorn_test::RunFrames(30);
     EXPECT_EQ(player.inventory.Lives(), 5);
