@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +99,19 @@ void SweepStaleTemporaries(const fs::path& folder, const std::string& filename) 
     }
 }
 
+// The file a chain of symbolic links ends at (relative links resolved from
+// their own folder); the path itself when it is no link. A loop stops the
+// chain where it is, and the write then fails on the link as it would anyway.
+fs::path FollowLinks(fs::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 bool WriteWhole(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -153,31 +168,74 @@ void Files::SetContentPath(fs::path path) {
     }
 }
 
-std::optional<std::string> Files::ReadAll(const fs::path& path) {
+std::optional<std::string> Files::ReadAll(const fs::path& path, std::uintmax_t maxBytes) {
     std::error_code error;
     if (!fs::exists(path, error)) return std::nullopt;
     if (fs::is_directory(path, error)) {
         Log::Warning("Could not read {0}: it is a folder", path.string());
         return std::nullopt;
     }
+    const auto tooLarge = [&](std::uintmax_t size) {
+        Log::Error("Could not read {0}: it holds {1} bytes, more than the {2} a file may hold", path.string(), size,
+                   maxBytes);
+        return std::nullopt;
+    };
+    // NOTE: checked before anything is read, and again while reading (the file
+    // may grow), so a huge file costs no memory at all.
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > maxBytes) return tooLarge(size);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Warning("Could not read {0}: {1}", path.string(), ErrnoText(errno));
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > maxBytes) return tooLarge(bytes.size());
+    }
     if (in.bad()) {
         Log::Warning("Could not read {0}: the read failed part way", path.string());
         return std::nullopt;
     }
-    return std::move(bytes).str();
+    return bytes;
 }
 
-std::string Files::TryWriteAtomic(const fs::path& path, std::string_view bytes) {
-    if (path.filename().empty()) {
-        return Log::Format("Could not write {0}: the path names no file", path.string());
+std::optional<fs::path> Files::KeepAside(const fs::path& file, std::string_view tag, KeepMode mode,
+                                         std::string* error) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string stem = file.filename().string() + "." + std::string(tag) + "-" + stamp;
+    std::string failure = "no free name";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const fs::path kept =
+            file.parent_path() / (stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".bak");
+        std::error_code code;
+        if (mode == KeepMode::Copy) {
+            // copy_file without overwrite refuses a name that is taken.
+            if (fs::copy_file(file, kept, fs::copy_options::none, code)) return kept;
+        } else if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+            return kept;
+        } else {
+            code = std::error_code(errno, std::generic_category());
+        }
+        failure = code.message();
+        if (code != std::errc::file_exists) break;
     }
+    if (error) *error = failure;
+    return std::nullopt;
+}
+
+std::string Files::TryWriteAtomic(const fs::path& requested, std::string_view bytes) {
+    if (requested.filename().empty()) {
+        return Log::Format("Could not write {0}: the path names no file", requested.string());
+    }
+    // A file reached through a symbolic link: the link stays, and the file it
+    // names is the one replaced (the temporary goes beside that file).
+    const fs::path path = FollowLinks(requested);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code dirError;
     fs::create_directories(folder, dirError);
@@ -194,7 +252,7 @@ std::string Files::TryWriteAtomic(const fs::path& path, std::string_view bytes) 
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        return Log::Format("Could not write {0}: {1}", path.string(), ErrnoText(errno));
+        return Log::Format("Could not write {0}: {1}", requested.string(), ErrnoText(errno));
     }
     bool ok = WriteWhole(fd, bytes) && ::fsync(fd) == 0;
     int failure = ok ? 0 : errno;
@@ -208,7 +266,7 @@ std::string Files::TryWriteAtomic(const fs::path& path, std::string_view bytes) 
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return Log::Format("Could not write {0}: {1}", path.string(), ErrnoText(failure));
+        return Log::Format("Could not write {0}: {1}", requested.string(), ErrnoText(failure));
     }
     SyncDirectory(folder);
     SweepStaleTemporaries(folder, path.filename().string());

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,67 @@ TEST_F(FilesTest, ExistsDeleteAndCreateDirectories) {
 
 // A failure part way (here the file-size limit, which holds for root too)
 // leaves the old file whole and no temporary file behind.
+// A save folder where the file is a link (to a synced folder, say): the link
+// stays and the file it names takes the new bytes, whichever way it points.
+TEST_F(FilesTest, WritingThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
+    fs::create_directories(_dir / "data");
+    fs::create_directories(_dir / "real");
+    struct Case {
+        const char* link;
+        fs::path target;  // as the link holds it
+        fs::path file;    // the file that must change
+    };
+    const Case cases[] = {
+        {"relative.dat", "../real/relative.dat", _dir / "real" / "relative.dat"},
+        {"absolute.dat", _dir / "real" / "absolute.dat", _dir / "real" / "absolute.dat"},
+        {"chained.dat", "relative.dat", _dir / "real" / "relative.dat"},
+        {"dangling.dat", "../real/not-yet.dat", _dir / "real" / "not-yet.dat"},
+    };
+    ASSERT_TRUE(Files::WriteAtomic(_dir / "real" / "relative.dat", "old"));
+    ASSERT_TRUE(Files::WriteAtomic(_dir / "real" / "absolute.dat", "old"));
+    for (const auto& c : cases) fs::create_symlink(c.target, _dir / "data" / c.link);
+    for (const auto& c : cases) {
+        const std::string text = std::string("through ") + c.link;
+        ASSERT_TRUE(Files::WriteAtomic(_dir / "data" / c.link, text)) << c.link;
+        EXPECT_TRUE(fs::is_symlink(_dir / "data" / c.link)) << c.link;
+        EXPECT_EQ(Files::ReadAll(c.file), text) << c.link;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data", "real"}));
+    std::vector<std::string> real;
+    for (const auto& entry : fs::directory_iterator(_dir / "real")) real.push_back(entry.path().filename().string());
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string>{"absolute.dat", "not-yet.dat", "relative.dat"}));
+}
+
+TEST_F(FilesTest, AFileLargerThanTheLimitIsRefusedWithAnErrorNamingIt) {
+    const fs::path file = _dir / "big.json";
+    ASSERT_TRUE(Files::WriteAtomic(file, std::string(1001, 'x')));
+    halvorn_test::ExpectError("Could not read " + file.string() + ": it holds 1001 bytes, more than the 1000");
+    EXPECT_EQ(Files::ReadAll(file, 1000), std::nullopt);
+    EXPECT_EQ(Files::ReadAll(file, 1001), std::string(1001, 'x'));
+    EXPECT_GT(Files::kMaxReadBytes, std::uintmax_t{1} << 20);
+}
+
+// Files kept aside never replace one another, copied or moved.
+TEST_F(FilesTest, KeepAsideGivesEveryKeptFileANameOfItsOwn) {
+    const fs::path file = _dir / "gameState.dat";
+    std::vector<fs::path> kept;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Files::WriteAtomic(file, "save " + std::to_string(i)));
+        const auto mode = i == 0 ? Files::KeepMode::Copy : Files::KeepMode::Move;
+        const auto path = Files::KeepAside(file, "unusable", mode);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(Files::Exists(file), mode == Files::KeepMode::Copy);
+        EXPECT_EQ(path->extension(), ".bak");
+        EXPECT_EQ(path->filename().string().rfind("gameState.dat.unusable-", 0), 0u) << *path;
+        kept.push_back(*path);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Files::ReadAll(kept[i]), "save " + std::to_string(i));
+    std::string error;
+    EXPECT_EQ(Files::KeepAside(_dir / "missing.dat", "unusable", Files::KeepMode::Move, &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     const auto path = _dir / "save.json";
     ASSERT_TRUE(Files::WriteAtomic(path, "old contents"));
