@@ -89,6 +89,15 @@ int Run(const Options& options) {
         application.Quit();
         application.RunFrame();
     }
+    // NOTE: a headless run is a test or a tool: a start-up that failed or a
+    // save that was not written must not end as a success. The reason is the
+    // last line. (A window played on through either, as a player would.)
+    if (headless) {
+        if (const auto failure = application.RunFailure()) {
+            engine::Log::Error("Headless run failed: {0}", *failure);
+            return 3;
+        }
+    }
     return shot ? 0 : 1;
 }
 

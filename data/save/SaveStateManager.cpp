@@ -1,5 +1,6 @@
 #include "data/save/SaveStateManager.h"
 
+#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -58,6 +59,27 @@ Player& ThePlayer() {
 template <class T>
 T TakeOrEmpty(std::optional<T>& value) {
     return value ? std::move(*value) : T{};
+}
+
+// Size and modification time: enough to tell the file last written from one
+// put in its place or a missing one, without reading it.
+SaveStateManager::FileStamp StampOf(const std::string& path) {
+    std::error_code error;
+    SaveStateManager::FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error) return {};
+    stamp.modified = std::filesystem::last_write_time(path, error);
+    if (error) return {};
+    stamp.exists = true;
+    return stamp;
+}
+
+// What "<name>.version-<this>" may carry of a version text read from a file.
+std::string FileNamePart(const std::string& text) {
+    std::string part;
+    for (const char c : text.substr(0, 40))
+        part += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') ? c : '_';
+    return part.empty() ? "empty" : part;
 }
 
 template <class E>
@@ -173,7 +195,7 @@ void SaveStateManager::FileLoad(const std::filesystem::path& path) {
         _isLoaded = true;
         return;
     }
-    const std::optional<std::string> text = engine::Files::ReadAll(path);
+    const std::optional<std::string> text = engine::Files::ReadAll(path, kMaxSaveBytes);
     if (!text) return KeepUnusableSave(path, "it could not be read");
 
     std::string parseError;
@@ -189,6 +211,16 @@ void SaveStateManager::FileLoad(const std::filesystem::path& path) {
 
     if (state.gameVersion != ApplicationVersion()) {
         engine::Log::Info("Wiping save state to upgrade to new app version.");
+        // NOTE: opening a save with another build must not destroy it: a copy
+        // named after its version is kept first, and without one nothing is wiped.
+        const std::string version = state.gameVersion ? *state.gameVersion : std::string("none");
+        std::string error;
+        const auto kept = engine::Files::KeepAside(path, "version-" + FileNamePart(version),
+                                                   engine::Files::KeepMode::Copy, &error);
+        if (!kept)
+            return TurnSavingOff(path, "it was written by version " + version + " and could not be kept as a backup (" +
+                                           error + ")");
+        engine::Log::Info("Kept the save of version {0} as {1}.", version, kept->string());
         NewPlayerLoad();
         Save();
         return;
@@ -199,23 +231,24 @@ void SaveStateManager::FileLoad(const std::filesystem::path& path) {
 }
 
 // NOTE: a save that exists but cannot be used is the player's progress all the
-// same; it is moved aside before the new-player state can overwrite it. When
-// even that fails, saving stays off for the run so the file is never replaced.
+// same; it is moved aside, under a name no other backup has, before the
+// new-player state can overwrite it. When even that fails, saving stays off
+// for the run so the file is never replaced.
 void SaveStateManager::KeepUnusableSave(const std::filesystem::path& path, const std::string& reason) {
-    const std::filesystem::path backup = path.parent_path() / kBackupFileName;
-    std::error_code error;
-    std::filesystem::rename(path, backup, error);
-    if (error) {
-        engine::Log::Error(
-            "Save file {0} cannot be used ({1}) and could not be kept as {2} ({3}); saving is off for this run.",
-            path.string(), reason, backup.string(), error.message());
-        _isLoaded = false;
-        SetNewPlayerValues();
-        return;
-    }
+    std::string error;
+    const auto kept = engine::Files::KeepAside(path, "unusable", engine::Files::KeepMode::Move, &error);
+    if (!kept) return TurnSavingOff(path, reason + ") and could not be kept as a backup (" + error);
     engine::Log::Warning("Save file {0} cannot be used ({1}); kept it as {2} and started a new player.", path.string(),
-                         reason, backup.string());
+                         reason, kept->string());
     NewPlayerLoad();
+}
+
+void SaveStateManager::TurnSavingOff(const std::filesystem::path& path, const std::string& reason) {
+    _savingOffReason = "save file " + path.string() + " cannot be used (" + reason + ")";
+    engine::Log::Error("Save file {0} cannot be used ({1}); saving is off for this run.", path.string(), reason);
+    engine::Application::Get().ReportRunFailure(kRunFailureKey, "saving is off for this run: " + _savingOffReason);
+    _isLoaded = false;
+    SetNewPlayerValues();
 }
 
 void SaveStateManager::CopyIntoPlayer(SaveState& state) {
@@ -292,22 +325,42 @@ std::optional<std::string> SaveStateManager::Serialize() {
 
 void SaveStateManager::Save() {
     if (!_isLoaded) {
-        engine::Log::Info("Too early to save!");
+        // Once while it lasts, not every second: the autosave keeps asking.
+        if (!_refusalLogged) {
+            if (_savingOffReason)
+                engine::Log::Info("Too early to save! Saving is off for this run: {0}.", *_savingOffReason);
+            else
+                engine::Log::Info("Too early to save!");
+        }
+        _refusalLogged = true;
         return;
     }
+    _refusalLogged = false;
     std::optional<std::string> text = Serialize();
-    if (!text || text == _lastWritten) return;
+    if (!text) return;
+    // NOTE: the same text is skipped only while the file on disk is still the
+    // one last written (or that write is on its way); a save deleted or
+    // replaced from outside is written again at the next autosave.
+    if (text == _lastWritten && (!_lastWrittenStamp || *_lastWrittenStamp == StampOf(gameStatePath()))) return;
     _lastWritten = text;
+    _lastWrittenStamp.reset();
     const std::uint64_t handedOver = ++_writesHandedOver;
     // The replace (temporary file, fsyncs, rename) runs on the writer's thread;
     // the quit and pause notifications wait for it.
     engine::BackgroundWriter::Shared().Write(
         gameStatePath(), std::move(*text),
         [self = engine::Ref<SaveStateManager>(this), handedOver](const engine::WriteResult& result) {
-            if (result.ok) return;
+            // Only the newest write tells whether the file holds the state.
+            const bool newest = self && self->_writesHandedOver == handedOver;
+            if (result.ok) {
+                if (newest) self->_lastWrittenStamp = StampOf(self->gameStatePath());
+                if (newest) engine::Application::Get().ClearRunFailure(kRunFailureKey);
+                return;
+            }
             engine::Log::Error("{0}", result.error);
+            engine::Application::Get().ReportRunFailure(kRunFailureKey, "the last save was not written: " + result.error);
             // Unless a newer text is on its way, the next autosave tries again.
-            if (self && self->_writesHandedOver == handedOver) self->_lastWritten.reset();
+            if (newest) self->_lastWritten.reset();
         });
 }
 

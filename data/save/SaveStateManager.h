@@ -23,7 +23,17 @@ public:
 
     static constexpr float secondsPerSave = 1.0f;
     static constexpr const char* kFileName = "gameState.dat";
-    static constexpr const char* kBackupFileName = "gameState.dat.bak";
+    // A save larger than this is no save of this game: it counts as unusable.
+    static constexpr std::uintmax_t kMaxSaveBytes = 4u << 20;
+    // What a headless run reports when the last save was not written.
+    static constexpr const char* kRunFailureKey = "save";
+
+    struct FileStamp {
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified{};
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
 
     // Set when a manager is created; read by the meta-game tutorials and the debug menu.
     static inline engine::Ref<SaveStateManager> instance;
@@ -63,6 +73,7 @@ private:
     void SetNewPlayerValues();
     void FileLoad(const std::filesystem::path& path);
     void KeepUnusableSave(const std::filesystem::path& path, const std::string& reason);
+    void TurnSavingOff(const std::filesystem::path& path, const std::string& reason);
     void CopyIntoPlayer(SaveState& state);
     std::optional<std::string> Serialize();
 
@@ -73,4 +84,9 @@ private:
     // an autosave of the same text is skipped.
     std::optional<std::string> _lastWritten;
     std::uint64_t _writesHandedOver = 0;
+    // The file as the newest write left it; empty while that write is on its way.
+    std::optional<FileStamp> _lastWrittenStamp;
+    // Why saving is off for the run, when a save could neither be used nor kept.
+    std::optional<std::string> _savingOffReason;
+    bool _refusalLogged = false;  // "Too early to save!" once while saves are refused
 };

@@ -65,6 +65,7 @@ struct Application::Impl {
     bool paused = false;
     bool quitRequested = false;
     bool quitDelivered = false;
+    std::vector<std::pair<std::string, std::string>> runFailures;  // key, reason; oldest first
 
     void RestartTime() {
         auto& f = detail::Frame();
@@ -215,6 +216,21 @@ void Application::NotifyPause(bool paused) {
 
 bool Application::IsPaused() const { return _impl->paused; }
 
+void Application::ReportRunFailure(const std::string& key, std::string reason) {
+    for (auto& [k, r] : _impl->runFailures)
+        if (k == key) return void(r = std::move(reason));
+    _impl->runFailures.emplace_back(key, std::move(reason));
+}
+
+void Application::ClearRunFailure(const std::string& key) {
+    std::erase_if(_impl->runFailures, [&](const auto& failure) { return failure.first == key; });
+}
+
+std::optional<std::string> Application::RunFailure() const {
+    if (_impl->runFailures.empty()) return std::nullopt;
+    return _impl->runFailures.front().second;
+}
+
 void Application::Quit() { _impl->quitRequested = true; }
 bool Application::QuitRequested() const { return _impl->quitRequested; }
 
@@ -241,6 +257,7 @@ void Application::Reset() {
     impl.paused = false;
     impl.quitRequested = false;
     impl.quitDelivered = false;
+    impl.runFailures.clear();
     impl.RestartTime();
 }
 

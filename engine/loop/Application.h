@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/events/Event.h"
 #include "engine/loop/Time.h"
@@ -45,6 +47,14 @@ public:
     // are saved, then the frame waits for the background writes.
     void Quit();
     bool QuitRequested() const;
+
+    // What makes a headless run end with a failing status (a window keeps
+    // playing): a start-up that did not go through, a save that was not
+    // written. Keyed by what failed; a later success clears its key.
+    void ReportRunFailure(const std::string& key, std::string reason);
+    void ClearRunFailure(const std::string& key);
+    // The reason of the oldest failure still standing, or nothing.
+    std::optional<std::string> RunFailure() const;
 
     Event<bool> PauseChanged;
     Event<> Quitting;

@@ -45,8 +45,26 @@ void LifeCycleManager::Startup() {
     }
     _calledStartup = true;
     _metadata = std::make_shared<ExecutionMetadata>();
-    _executionStepQueueManager->EnqueueStartExecution<StartupStepRunner>(
-        StartupStepQueue.Get(), MakeArgs(StartupExecutionName, false, true), true);
+    // NOTE: a headless run ends with a failing status when start-up did not go
+    // through (a step that failed, a queue that would not start); a window
+    // plays on. The engine keeps the reason for the run's last line.
+    ExecutionStepQueue* queue = StartupStepQueue.Get();
+    queue->StepStateChanged.Add([](ExecutionStepQueue&, const StepStateChangedEventArgs& change) {
+        if (change.StepState != StepStateChangedEventArgs::State::FinishedWithException) return;
+        const std::string name = change.ExecutionStep ? change.ExecutionStep->StepName : std::string("a step");
+        engine::Application::Get().ReportRunFailure(kStartupFailureKey, "start-up step " + name + " failed");
+    });
+    try {
+        _executionStepQueueManager->EnqueueStartExecution<StartupStepRunner>(
+            queue, MakeArgs(StartupExecutionName, false, true), true);
+    } catch (...) {
+        engine::Application::Get().ReportRunFailure(
+            kStartupFailureKey,
+            "the start-up queue could not start: " + engine::DescribeException(std::current_exception()));
+        throw;
+    }
+    if (queue->CurrentState() == ExecutionStepQueue::State::Ready)
+        engine::Application::Get().ReportRunFailure(kStartupFailureKey, "the start-up queue refused to start");
 }
 
 void LifeCycleManager::OnApplicationPause(bool paused) {

@@ -46,6 +46,9 @@ public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
 
+    // What a failed start-up is reported under (engine::Application::ReportRunFailure).
+    static constexpr const char* kStartupFailureKey = "startup";
+
 private:
     bool DoesExecutingQueueHaveName(std::string_view queueName) const;
     void Background();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/player/Player.h"
 #include "data/save/SaveStateManager.h"
@@ -69,7 +71,19 @@ protected:
         engine::BackgroundWriter::Shared().Flush();
         return std::filesystem::exists(SavePath());
     }
-    std::filesystem::path BackupPath() const { return folder.Path() / "gameState.dat.bak"; }
+    // The saves kept aside as "gameState.dat.<tag>-<time>[-N].bak", oldest first.
+    std::vector<std::filesystem::path> Backups(const std::string& tag) const {
+        std::vector<std::filesystem::path> kept;
+        const std::string prefix = "gameState.dat." + tag + "-";
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".bak") kept.push_back(entry.path());
+        }
+        std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+            return a.string().size() != b.string().size() ? a.string().size() < b.string().size() : a < b;
+        });
+        return kept;
+    }
     Player& player() { return *Player::instance; }
 
     TempDataFolder folder;

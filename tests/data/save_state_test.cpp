@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -355,13 +356,15 @@ TEST_F(SaveStateTest, ValuesOutsideTheirDomainAreBroughtIntoItWithOneWarningEach
 struct WipeCase {
     const char* name;
     const char* versionMember;  // JSON text of the gameVersion member, or "" for none
+    const char* kept;           // the version as the backup's name carries it
 };
 
 class SaveStateWipeTest : public SaveStateTest, public testing::WithParamInterface<WipeCase> {};
 
 TEST_P(SaveStateWipeTest, OtherVersionIsWipedAndNewPlayerWrittenBeforeLoadCompletes) {
-    WriteFile(SavePath(), std::string("{") + GetParam().versionMember +
-                              R"("session":12,"cash":9999,"lastPlayedMatch3Level":40,"hasFinishedOnboarding":true})");
+    const std::string old = std::string("{") + GetParam().versionMember +
+                            R"("session":12,"cash":9999,"lastPlayedMatch3Level":40,"hasFinishedOnboarding":true})";
+    WriteFile(SavePath(), old);
     SaveStateManager* manager = MakeManager();
     engine::Json atCompletion;
     manager->loadStateComplete.Add([&] { atCompletion = ParseFile(SavePath()); });
@@ -378,16 +381,25 @@ TEST_P(SaveStateWipeTest, OtherVersionIsWipedAndNewPlayerWrittenBeforeLoadComple
     EXPECT_EQ(player().inventory.Cash(), 100);
     EXPECT_EQ(manager->session, 1);
     EXPECT_TRUE(manager->shouldShowOnboardingBehavior());
+    // The old file is kept, under a name that carries its version.
+    const auto kept = Backups(std::string("version-") + GetParam().kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SaveStateWipeTest,
-                         testing::Values(WipeCase{"Older", R"("gameVersion":"0.0.1-old",)"}, WipeCase{"Missing", ""},
-                                         WipeCase{"Null", R"("gameVersion":null,)"}),
+                         testing::Values(WipeCase{"Older", R"("gameVersion":"0.0.1-old",)", "0.0.1-old"},
+                                         WipeCase{"Missing", "", "none"},
+                                         WipeCase{"Null", R"("gameVersion":null,)", "none"},
+                                         WipeCase{"Odd", R"("gameVersion":"../2.0 beta/x",)", ".._2.0_beta_x"}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SaveStateTest, SaveBeforeTheLoadHasFinishedIsRefused) {
     SaveStateManager* manager = MakeManager();
     manager->Save();
+    EXPECT_EQ(Infos("Too early to save!"), 1);
+    // Said once while saves are refused, not at every call.
+    for (int i = 0; i < 5; ++i) manager->Save();
     EXPECT_EQ(Infos("Too early to save!"), 1);
     // The autosave is not armed before the load either.
     RunFixedSeconds(manager, 3.0);
@@ -404,6 +416,65 @@ TEST_F(SaveStateTest, AutosaveRunsOncePerSecondOfFixedSteps) {
     EXPECT_EQ(ParseFile(SavePath())["cash"], 100);
     RunFixedSeconds(manager, 0.1);
     EXPECT_EQ(ParseFile(SavePath())["cash"], 150);
+}
+
+// The state did not change, but the file did (deleted, or replaced by hand):
+// the next autosave puts the state back.
+TEST_F(SaveStateTest, AutosaveWritesAgainWhenTheFileWasDeletedOrReplaced) {
+    SaveStateManager* manager = LoadedManager();
+    RunFixedSeconds(manager, 1.05);
+    ASSERT_TRUE(SaveFileExists());
+    const std::string written = ReadFile(SavePath());
+
+    std::filesystem::remove(SavePath());
+    RunFixedSeconds(manager, 1.0);
+    ASSERT_TRUE(SaveFileExists());
+    EXPECT_EQ(ReadFile(SavePath()), written);
+
+    WriteFile(SavePath(), R"({"gameVersion":"someone else's"})");
+    RunFixedSeconds(manager, 1.0);
+    EXPECT_TRUE(SaveFileExists());
+    EXPECT_EQ(ReadFile(SavePath()), written);
+}
+
+// The save kept elsewhere through a link: every save goes to the link's file.
+TEST_F(SaveStateTest, ASaveThroughASymbolicLinkKeepsTheLinkAndUpdatesItsFile) {
+    const std::filesystem::path elsewhere = folder.Path() / "synced" / "mine.dat";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    std::filesystem::create_symlink("synced/mine.dat", SavePath());
+    SaveStateManager* manager = LoadedManager();
+    RunFixedSeconds(manager, 1.05);
+    ASSERT_TRUE(SaveFileExists());
+    player().inventory.SetCash(4321);
+    RunFixedSeconds(manager, 1.0);
+    ASSERT_TRUE(SaveFileExists());
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+    EXPECT_EQ(ParseFile(elsewhere)["cash"], 4321);
+
+    Relaunch();
+    LoadedManager();
+    EXPECT_EQ(player().inventory.Cash(), 4321);
+}
+
+// A save that could not be written fails a headless run until one is written.
+TEST_F(SaveStateTest, AFailedSaveStandsAsTheRunsFailureUntilASaveGoesThrough) {
+    SaveStateManager* manager = LoadedManager();
+    const std::filesystem::path moved = folder.Path().string() + "-moved";
+    std::filesystem::rename(folder.Path(), moved);
+    WriteFile(folder.Path(), "a file where the data folder was");
+    halvorn_test::ExpectError("Could not write " + SavePath().string());
+    manager->Save();
+    engine::BackgroundWriter::Shared().Flush();
+    const auto failure = engine::Application::Get().RunFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find("the last save was not written: Could not write"), std::string::npos) << *failure;
+
+    std::filesystem::remove(folder.Path());
+    std::filesystem::rename(moved, folder.Path());
+    RunFixedSeconds(manager, 1.05);
+    engine::BackgroundWriter::Shared().Flush();
+    EXPECT_TRUE(SaveFileExists());
+    EXPECT_EQ(engine::Application::Get().RunFailure(), std::nullopt);
 }
 
 // Bytes that are not UTF-8 must not make the save unreadable at the next launch.
@@ -508,17 +579,52 @@ TEST_P(SaveStateUnusableTest, FileIsKeptAsBackupAndPlayerStartsNew) {
 
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(manager->isLoaded());
-    EXPECT_EQ(ReadFile(BackupPath()), GetParam().text);
+    const auto kept = Backups("unusable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), GetParam().text);
     const auto warnings = Warnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("gameState.dat.bak"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(kept[0].string()), std::string::npos) << warnings[0];
     EXPECT_EQ(manager->session, 1);
     EXPECT_EQ(player().lastPlayedMatch3Level, 1);
     EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
 
     RunFixedSeconds(manager, 1.05);
     EXPECT_EQ(ParseFile(SavePath())["session"], 1);
-    EXPECT_EQ(ReadFile(BackupPath()), GetParam().text);
+    EXPECT_EQ(ReadFile(kept[0]), GetParam().text);
+}
+
+// A second unusable save, in the same second even, is kept beside the first:
+// no backup is ever replaced.
+TEST_F(SaveStateTest, EveryUnusableSaveIsKeptUnderANameOfItsOwn) {
+    const std::string texts[] = {"{first broken", "{second broken", "[\"third\"]"};
+    for (const auto& text : texts) {
+        Relaunch();
+        WriteFile(SavePath(), text);
+        LoadedManager();
+    }
+    const auto kept = Backups("unusable");
+    ASSERT_EQ(kept.size(), 3u);
+    std::vector<std::string> held;
+    for (const auto& path : kept) held.push_back(ReadFile(path));
+    std::sort(held.begin(), held.end());
+    std::vector<std::string> expected(std::begin(texts), std::end(texts));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(held, expected);
+}
+
+// Far larger than any save of this game: unusable, kept, and never read whole.
+TEST_F(SaveStateTest, ASaveLargerThanTheCapIsKeptAndThePlayerStartsNew) {
+    const std::string huge = R"({"gameVersion":")" + ApplicationVersion() + R"(","country":")" +
+                             std::string(SaveStateManager::kMaxSaveBytes, 'x') + R"("})";
+    WriteFile(SavePath(), huge);
+    halvorn_test::ExpectError("more than the " + std::to_string(SaveStateManager::kMaxSaveBytes));
+    SaveStateManager* manager = LoadedManager();
+    EXPECT_TRUE(manager->isLoaded());
+    EXPECT_EQ(manager->session, 1);
+    const auto kept = Backups("unusable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(kept[0]), huge.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -534,25 +640,13 @@ TEST_F(SaveStateTest, UnreadableFileIsKeptAsBackupToo) {
     std::filesystem::create_directories(SavePath() / "inside");  // exists, but cannot be read as a file
     SaveStateManager* manager = LoadedManager();
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(std::filesystem::exists(BackupPath() / "inside"));
+    const auto kept = Backups("unusable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(kept[0] / "inside"));
     EXPECT_EQ(player().lastPlayedMatch3Level, 1);
     EXPECT_EQ(manager->session, 1);
     RunFixedSeconds(manager, 1.05);
     EXPECT_EQ(ParseFile(SavePath())["session"], 1);
-}
-
-TEST_F(SaveStateTest, SaveStopsWhenTheUnusableFileCannotBeMovedAside) {
-    WriteFile(SavePath(), "{broken");
-    std::filesystem::create_directories(BackupPath() / "occupied");  // rename onto a non-empty folder fails
-    halvorn_test::ExpectError("saving is off for this run");
-    SaveStateManager* manager = LoadedManager();
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(manager->isLoaded());
-    EXPECT_EQ(manager->session, 1);
-    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
-    EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
-    RunFixedSeconds(manager, 2.05);
-    EXPECT_EQ(ReadFile(SavePath()), "{broken");
 }
 
 // Marks a folder immutable, so nothing in it can be deleted, renamed or made,
@@ -581,23 +675,34 @@ private:
     int _flags = 0;
 };
 
-// The old version's file cannot be deleted: the load still ends, once, with
-// the new player, rather than reading the same file again and again.
-TEST_F(SaveStateTest, OtherVersionThatCannotBeDeletedStillEndsWithANewPlayer) {
-    const std::string old = R"({"gameVersion":"0.0.1-old","session":12,"lastPlayedMatch3Level":40})";
-    WriteFile(SavePath(), old);
-    ImmutableFolder locked(folder.Path());
-    if (!locked.held) GTEST_SKIP() << "cannot make the data folder immutable here";
-    halvorn_test::AllowErrors("Could not delete " + SavePath().string());
-    halvorn_test::AllowErrors("Could not write " + SavePath().string());
-
-    SaveStateManager* manager = LoadedManager();
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Infos("Wiping save state to upgrade to new app version."), 1);
-    EXPECT_TRUE(manager->isLoaded());
-    EXPECT_EQ(manager->session, 1);
-    EXPECT_EQ(player().lastPlayedMatch3Level, 1);
-    EXPECT_EQ(ReadFile(SavePath()), old);
+// A save that can neither be used nor kept (nothing in its folder can be made
+// or moved): the load still ends once with a new player, saving is off for the
+// run, the file stays as it is, and the refused autosaves say so once.
+TEST_F(SaveStateTest, SavingStopsWhenASaveCanNeitherBeUsedNorKept) {
+    const std::string cases[] = {"{broken", R"({"gameVersion":"0.0.1-old","session":12,"lastPlayedMatch3Level":40})"};
+    for (const auto& text : cases) {
+        Relaunch();
+        halvorn_test::LogCapture::Current().Clear();
+        WriteFile(SavePath(), text);
+        ImmutableFolder locked(folder.Path());
+        if (!locked.held) GTEST_SKIP() << "cannot make the data folder immutable here";
+        halvorn_test::ExpectError("saving is off for this run");
+        SaveStateManager* manager = LoadedManager();
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(manager->isLoaded());
+        EXPECT_EQ(manager->session, 1);
+        EXPECT_EQ(player().lastPlayedMatch3Level, 1);
+        EXPECT_EQ(player().lastPlayedNaninovelScriptName, std::optional<std::string>("Intro"));
+        RunFixedSeconds(manager, 5.05);
+        EXPECT_EQ(ReadFile(SavePath()), text);
+        const auto refusals = halvorn_test::LogCapture::Current().Messages(engine::LogLevel::Info);
+        EXPECT_EQ(std::count_if(refusals.begin(), refusals.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("Too early to save! Saving is off for this run: ", 0) == 0;
+                                }),
+                  1);
+        EXPECT_NE(engine::Application::Get().RunFailure(), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -72,3 +72,23 @@ if [ -e "$work/flags" ]; then
     echo "a refused command line still made the data folder" >&2
     exit 1
 fi
+
+# A headless run whose start-up failed, or whose last save could not be
+# written, ends with status 3 and says why in its last line.
+cp -r "$content" "$work/broken"
+rm "$work/broken/templates/SaveStateManager.json"
+status=0
+"$game" --headless --frames 60 --content-dir "$work/broken" --data-dir "$work/data2" 2>"$work/startup.log" || status=$?
+if [ "$status" -ne 3 ] || ! tail -n 1 "$work/startup.log" | grep -q 'Headless run failed: start-up step'; then
+    echo "a failed start-up ended with status $status, or its last line does not say why:" >&2
+    tail -n 5 "$work/startup.log" >&2
+    exit 1
+fi
+printf 'not a folder' >"$work/blocked"
+status=0
+"$game" --headless --frames 60 --content-dir "$content" --data-dir "$work/blocked/data" 2>"$work/save.log" || status=$?
+if [ "$status" -ne 3 ] || ! tail -n 1 "$work/save.log" | grep -q 'Headless run failed: the last save was not written'; then
+    echo "a run whose saves all failed ended with status $status, or its last line does not say why:" >&2
+    tail -n 5 "$work/save.log" >&2
+    exit 1
+fi
