@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -26,8 +27,8 @@ using Halvorn::Util::ExecutionStepQueue;
 using Halvorn::Util::LifeCycleManager;
 using lifecycle_test::Journal;
 using lifecycle_test::MakeQueue;
-using lifecycle_test::ProbeStep;
 using lifecycle_test::ProbeSetup;
+using lifecycle_test::ProbeStep;
 using State = ExecutionStepQueue::State;
 
 constexpr const char* kBackgrounding = "Halvorn.Util.LifeCycleManager Backgrounding.";
@@ -220,6 +221,25 @@ TEST_F(LifecycleTest, TheQueriesNameTheRunInProgress) {
     Pause(false);
     EXPECT_EQ(inSteps, (std::vector<Answers>{{false, true, false}, {false, false, true}}));
     EXPECT_EQ(answers(), (Answers{false, false, false}));
+}
+
+// A start-up step that failed stands as the run's failure (a headless run
+// then ends with a failing status); one that went through leaves none.
+TEST_F(LifecycleTest, AFailedStartupStepIsTheRunsFailure) {
+    auto* lifecycle = MakeManager({{"s1"}, {"s2"}}, {{"b1"}}, {{"r1"}});
+    Step("s2")->fails = true;
+    halvorn_test::AllowErrors("s2 failed");
+    lifecycle->Startup();
+    halvorn_test::RunFrames(2);
+    EXPECT_EQ(engine::Application::Get().RunFailure(), std::optional<std::string>("start-up step s2 failed"));
+}
+
+TEST_F(LifecycleTest, AStartupThatWentThroughLeavesNoRunFailure) {
+    auto* lifecycle = MakeManager({{"s1"}, {"s2"}}, {{"b1"}}, {{"r1"}});
+    lifecycle->Startup();
+    halvorn_test::RunFrames(2);
+    EXPECT_EQ(startupQueue->CurrentState(), State::Finished);
+    EXPECT_EQ(engine::Application::Get().RunFailure(), std::nullopt);
 }
 
 TEST_F(LifecycleTest, APauseBeforeStartupIsLoggedAndQuits) {
