@@ -215,11 +215,11 @@ void SaveStateManager::FileLoad(const std::filesystem::path& path) {
         // named after its version is kept first, and without one nothing is wiped.
         const std::string version = state.gameVersion ? *state.gameVersion : std::string("none");
         std::string error;
-        const auto kept = engine::Files::KeepAside(path, "version-" + FileNamePart(version),
-                                                   engine::Files::KeepMode::Copy, &error);
+        const auto kept =
+            engine::Files::KeepAside(path, "version-" + FileNamePart(version), engine::Files::KeepMode::Copy, &error);
         if (!kept)
-            return TurnSavingOff(path, "it was written by version " + version + " and could not be kept as a backup (" +
-                                           error + ")");
+            return TurnSavingOff(
+                path, "it was written by version " + version + " and could not be kept as a backup (" + error + ")");
         engine::Log::Info("Kept the save of version {0} as {1}.", version, kept->string());
         NewPlayerLoad();
         Save();
@@ -358,7 +358,8 @@ void SaveStateManager::Save() {
                 return;
             }
             engine::Log::Error("{0}", result.error);
-            engine::Application::Get().ReportRunFailure(kRunFailureKey, "the last save was not written: " + result.error);
+            engine::Application::Get().ReportRunFailure(kRunFailureKey,
+                                                        "the last save was not written: " + result.error);
             // Unless a newer text is on its way, the next autosave tries again.
             if (newest) self->_lastWritten.reset();
         });
