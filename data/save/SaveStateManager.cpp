@@ -246,7 +246,7 @@ void SaveStateManager::KeepUnusableSave(const std::filesystem::path& path, const
 void SaveStateManager::TurnSavingOff(const std::filesystem::path& path, const std::string& reason) {
     _savingOffReason = "save file " + path.string() + " cannot be used (" + reason + ")";
     engine::Log::Error("Save file {0} cannot be used ({1}); saving is off for this run.", path.string(), reason);
-    engine::Application::Get().ReportRunFailure(kRunFailureKey, "saving is off for this run: " + _savingOffReason);
+    engine::Application::Get().ReportRunFailure(kRunFailureKey, "saving is off for this run: " + *_savingOffReason);
     _isLoaded = false;
     SetNewPlayerValues();
 }
