@@ -1,6 +1,7 @@
 #include "frame/lifecycle/LifeCycleManager.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -49,8 +50,10 @@ void LifeCycleManager::Startup() {
     // through (a step that failed, a queue that would not start); a window
     // plays on. The engine keeps the reason for the run's last line.
     ExecutionStepQueue* queue = StartupStepQueue.Get();
-    queue->StepStateChanged.Add([](ExecutionStepQueue&, const StepStateChangedEventArgs& change) {
-        if (change.StepState != StepStateChangedEventArgs::State::FinishedWithException) return;
+    auto stepFailed = std::make_shared<bool>(false);
+    queue->StepStateChanged.Add([stepFailed](ExecutionStepQueue&, const StepStateChangedEventArgs& change) {
+        if (change.StepState != StepStateChangedEventArgs::State::FinishedWithException || *stepFailed) return;
+        *stepFailed = true;
         const std::string name = change.ExecutionStep ? change.ExecutionStep->StepName : std::string("a step");
         engine::Application::Get().ReportRunFailure(kStartupFailureKey, "start-up step " + name + " failed");
     });
@@ -58,9 +61,11 @@ void LifeCycleManager::Startup() {
         _executionStepQueueManager->EnqueueStartExecution<StartupStepRunner>(
             queue, MakeArgs(StartupExecutionName, false, true), true);
     } catch (...) {
-        engine::Application::Get().ReportRunFailure(
-            kStartupFailureKey,
-            "the start-up queue could not start: " + engine::DescribeException(std::current_exception()));
+        // A step's own failure raised out of the first pass is already told.
+        if (!*stepFailed)
+            engine::Application::Get().ReportRunFailure(
+                kStartupFailureKey,
+                "the start-up queue could not start: " + engine::DescribeException(std::current_exception()));
         throw;
     }
     if (queue->CurrentState() == ExecutionStepQueue::State::Ready)

@@ -229,7 +229,8 @@ TEST_F(LifecycleTest, AFailedStartupStepIsTheRunsFailure) {
     auto* lifecycle = MakeManager({{"s1"}, {"s2"}}, {{"b1"}}, {{"r1"}});
     Step("s2")->fails = true;
     halvorn_test::AllowErrors("s2 failed");
-    lifecycle->Startup();
+    // A step that fails inside the first pass is raised to whoever handed the run over.
+    EXPECT_THROW(lifecycle->Startup(), std::runtime_error);
     halvorn_test::RunFrames(2);
     EXPECT_EQ(engine::Application::Get().RunFailure(), std::optional<std::string>("start-up step s2 failed"));
 }

@@ -153,8 +153,9 @@ TEST_F(MenuManagerTest, RemovingAMenuBelowTheTopOnlyRaisesTheChange) {
 TEST_F(MenuManagerTest, AMenuStackedTwiceLeavesFromTheTop) {
     TestMenu* b = Make("B", false, false);
     auto* a = Make("A", true, true);
+    bool pushed = false;
     a->onTop = [&](TestMenu&) {
-        a->onTop = nullptr;
+        if (std::exchange(pushed, true)) return;
         manager->AddMenu(b);
         manager->AddMenu(b);
     };
