@@ -18,7 +18,7 @@
 #include "engine/loop/Application.h"
 #include "frame/AppInterface.h"
 #include "frame/Singleton.h"
-#include "frame/TimeServiceManager.h"
+#include "frame/time/TimeServiceManager.h"
 #include "telemetry/analytics/AnalyticsManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 
