@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "engine/crash/CrashClient.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
@@ -22,5 +23,11 @@ int main(int argc, char** argv) {
         engine::Log::Info("{0}", app::Usage());
         return 0;
     }
-    return app::Run(*options);
+    const int status = app::Run(*options);
+    // The report worker must be done before the process's statics go: a
+    // report still being written at exit would use them after destruction,
+    // and the reports of the run's last lines (a failed headless run's reason
+    // among them) would be lost.
+    engine::crash::Client::Stop();
+    return status;
 }

@@ -78,10 +78,18 @@ fi
 cp -r "$content" "$work/broken"
 rm "$work/broken/templates/SaveStateManager.json"
 status=0
-"$game" --headless --frames 60 --content-dir "$work/broken" --data-dir "$work/data2" 2>"$work/startup.log" || status=$?
+HALVORN_CRASH_API_KEY=e2e-local-key "$game" --headless --frames 60 --content-dir "$work/broken" \
+    --data-dir "$work/data2" 2>"$work/startup.log" || status=$?
 if [ "$status" -ne 3 ] || ! tail -n 1 "$work/startup.log" | grep -q 'Headless run failed: start-up step'; then
     echo "a failed start-up ended with status $status, or its last line does not say why:" >&2
     tail -n 5 "$work/startup.log" >&2
+    exit 1
+fi
+# Crash reporting writes what it has queued before the game exits: the report
+# of that last line is there.
+if ! grep -l -q 'Headless run failed: start-up step' "$work/data2/crash-reports/"*.json 2>/dev/null; then
+    echo "the report of a failed run's last line was not written before the game exited:" >&2
+    ls -l "$work/data2/crash-reports" >&2 || true
     exit 1
 fi
 printf 'not a folder' >"$work/blocked"
