@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 
 #include "engine/log/Log.h"
 #include "engine/threads/ThreadPool.h"
@@ -150,19 +151,38 @@ void HttpRequest::OnComplete(std::function<void(const HttpResponse&)> callback) 
 }
 
 void HttpRequest::Complete(HttpResponse response) {
+    {
+        std::lock_guard lock(_mutex);
+        _response = std::move(response);
+        _answered = true;
+    }
+    _answeredChanged.notify_all();
     // The flag and the callbacks move to the main thread together, so a
     // caller polling IsDone() on the main thread sees the same moment the
     // callbacks do.
-    MainThreadDispatcher::Post([self = shared_from_this(), response = std::move(response)]() mutable {
-        std::vector<std::function<void(const HttpResponse&)>> callbacks;
-        {
-            std::lock_guard lock(self->_mutex);
-            self->_response = std::move(response);
-            self->_done = true;
-            callbacks.swap(self->_callbacks);
-        }
-        for (auto& callback : callbacks) callback(self->_response);
-    });
+    MainThreadDispatcher::Post([self = shared_from_this()] { self->Finish(); });
+}
+
+void HttpRequest::Finish() {
+    std::vector<std::function<void(const HttpResponse&)>> callbacks;
+    {
+        std::lock_guard lock(_mutex);
+        // Already finished by WaitForAnswer.
+        if (_done || !_answered) return;
+        _done = true;
+        callbacks.swap(_callbacks);
+    }
+    for (auto& callback : callbacks) callback(_response);
+}
+
+bool HttpRequest::WaitForAnswer(double seconds) {
+    {
+        std::unique_lock lock(_mutex);
+        if (!_answeredChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _answered; }))
+            return false;
+    }
+    Finish();
+    return true;
 }
 
 std::shared_ptr<HttpRequest> Http::Get(std::string url) {

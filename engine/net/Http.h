@@ -5,6 +5,7 @@
 // all) is told apart from an HTTP error status.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,12 +36,21 @@ public:
     const HttpResponse& Response() const;
     // Runs on the main thread when the request completes; at once when it already has.
     void OnComplete(std::function<void(const HttpResponse&)> callback);
+    // Main thread only, for an application that is about to end and will run
+    // no frame that could complete the request: blocks until the answer is in
+    // or `seconds` of real time have passed. With the answer in, the request
+    // completes here (IsDone, callbacks run); returns whether it did.
+    bool WaitForAnswer(double seconds);
 
-    // Used by Http.
+    // Used by Http, on the thread that ran the request.
     void Complete(HttpResponse response);
 
 private:
+    void Finish();
+
     mutable std::mutex _mutex;
+    std::condition_variable _answeredChanged;
+    bool _answered = false;  // the answer is in _response, not yet handed to the main thread
     bool _done = false;
     HttpResponse _response;
     std::vector<std::function<void(const HttpResponse&)>> _callbacks;

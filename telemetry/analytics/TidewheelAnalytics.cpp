@@ -1,5 +1,6 @@
 #include "telemetry/analytics/TidewheelAnalytics.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -48,6 +49,10 @@ namespace {
 
 constexpr const char* kEndpointVariable = "HALVORN_EVENT_SERVICE_URL";
 constexpr std::int64_t kVersionCodeBound = 1000000001;
+
+// Long enough for an answer already on its way, short enough that a quit with
+// the service unreachable does not keep the player waiting.
+std::atomic<double> g_quitAnswerWaitSeconds{2.0};
 
 // A real-time wait that a pause stretches: frames run while the application
 // is in the background, but the client's waits end only on a frame after the
@@ -396,22 +401,20 @@ engine::Coroutine TidewheelAnalytics::SendQueuedRequestParameters() {
         }
 
         SetSenderState(SenderState::Sending);
+        const std::shared_ptr<engine::HttpRequest> request = engine::Http::PostForm(ServerEndpoint(), BuildForm(*head));
+        _requestInFlight = request;
         // The cap can push the head out while it is on its way; then there
         // is nothing of it left to remove.
-        const std::size_t droppedBefore = queue->DroppedAtCap();
-        const std::shared_ptr<engine::HttpRequest> request = engine::Http::PostForm(ServerEndpoint(), BuildForm(*head));
+        _droppedBeforeRequestInFlight = queue->DroppedAtCap();
         co_await engine::WaitFor(*request);
-        const engine::HttpResponse& response = request->Response();
-        queue = Queue();
-        if (response.networkError) {
-            engine::Log::Error("QV Tidewheel request failure ({0}) due to network", response.status);
+        // A quit that waited for the answer has settled it already.
+        const bool networkError =
+            _requestInFlight == request ? SettleRequestInFlight() : request->Response().networkError;
+        if (networkError) {
             SetSenderState(SenderState::WaitingForNetwork);
             co_await WaitRealSeconds(networkErrorWaitTime);
             continue;
         }
-        if (!response.IsSuccess())
-            engine::Log::Error("QV Tidewheel request failure ({0}) due to HTTP", response.status);
-        if (queue && queue->DroppedAtCap() == droppedBefore) queue->DequeueRequestParameters();
         SetSenderState(SenderState::WaitingBetweenRequests);
         co_await WaitRealSeconds(betweenRequestWaitTime);
     }
@@ -419,7 +422,24 @@ engine::Coroutine TidewheelAnalytics::SendQueuedRequestParameters() {
     isSendingQueuedRequestParameters = false;
 }
 
+bool TidewheelAnalytics::SettleRequestInFlight() {
+    const std::shared_ptr<engine::HttpRequest> request = std::move(_requestInFlight);
+    _requestInFlight.reset();
+    const engine::HttpResponse& response = request->Response();
+    if (response.networkError) {
+        engine::Log::Error("QV Tidewheel request failure ({0}) due to network", response.status);
+        return true;
+    }
+    if (!response.IsSuccess()) engine::Log::Error("QV Tidewheel request failure ({0}) due to HTTP", response.status);
+    if (Persistence* queue = Queue(); queue && queue->DroppedAtCap() == _droppedBeforeRequestInFlight)
+        queue->DequeueRequestParameters();
+    return false;
+}
+
 // --- pause and quit --------------------------------------------------------------
+
+double TidewheelAnalytics::QuitAnswerWaitSeconds() { return g_quitAnswerWaitSeconds.load(); }
+void TidewheelAnalytics::SetQuitAnswerWaitSeconds(double seconds) { g_quitAnswerWaitSeconds.store(seconds); }
 
 void TidewheelAnalytics::FlushAndWrite() {
     if (!Queue()) return;
@@ -437,4 +457,10 @@ void TidewheelAnalytics::OnApplicationPause(bool paused) {
     if (paused) FlushAndWrite();
 }
 
-void TidewheelAnalytics::OnApplicationQuit() { FlushAndWrite(); }
+void TidewheelAnalytics::OnApplicationQuit() {
+    // No frame runs after the quit's, so an answer that comes now would
+    // never be seen, and the service would get the request again next run.
+    if (_requestInFlight && (_requestInFlight->IsDone() || _requestInFlight->WaitForAnswer(QuitAnswerWaitSeconds())))
+        SettleRequestInFlight();
+    FlushAndWrite();
+}

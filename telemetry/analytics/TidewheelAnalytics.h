@@ -7,7 +7,10 @@
 // service; until then the queue only grows, across restarts too.
 //
 // What survives the process ending: a pause or a quit queues the gathered
-// custom events and writes the queue file at once. A kill loses at most the
+// custom events and writes the queue file at once. A quit also waits a short
+// while (QuitAnswerWaitSeconds) for the answer to a request on its way, so a
+// success that comes as the game ends is written too; a request still
+// unanswered then stays queued. A kill loses at most the
 // queue changes of its last fixed step and the custom events of the batch
 // being gathered; a request whose success had not reached the file is sent
 // again in the next run (the service sees it at least once).
@@ -122,6 +125,10 @@ public:
     // batch timer does when it ends.
     void FlushCustomEvents();
 
+    // How long a quit waits for the answer to a request on its way (real time).
+    static double QuitAnswerWaitSeconds();
+    static void SetQuitAnswerWaitSeconds(double seconds);
+
     static std::int32_t CurrentAvatarType();
     static std::int32_t AvatarTypeFromBundleVersion();
     // The phone package's version code; none on this desktop.
@@ -142,12 +149,19 @@ private:
     engine::Coroutine WaitForMoreCustomEvents(float seconds);
     engine::Coroutine SendQueuedRequestParameters();
     void FlushAndWrite();
+    // Takes the finished request in flight off the queue as its outcome says,
+    // with its failure line; returns whether it failed at the network level.
+    bool SettleRequestInFlight();
     bool CanReachService() const;
     void SetSenderState(SenderState state);
     std::vector<std::pair<std::string, std::string>> BuildForm(const RequestParameters& parameters) const;
 
     JsonPersistence<Persistence>* _tidewheelAnalyticsPersistence = nullptr;
     engine::CoroutineHandle _batchTimer;
+    // The request on its way, settled once: by the sender, or by a quit that
+    // waited for its answer.
+    std::shared_ptr<engine::HttpRequest> _requestInFlight;
+    std::size_t _droppedBeforeRequestInFlight = 0;
     SenderState _senderState = SenderState::Idle;
     bool _endpointUsable = false;
 };

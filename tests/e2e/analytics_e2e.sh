@@ -21,7 +21,9 @@ fail() {
     exit 1
 }
 
-for _ in $(seq 100); do [ -s "$data/port" ] && break; sleep 0.05; done
+# A loaded machine can take a while to start the service.
+for _ in $(seq 1200); do [ -s "$data/port" ] && break; sleep 0.05; done
+[ -s "$data/port" ] || fail "the local event service did not start" /dev/null
 HALVORN_EVENT_SERVICE_URL="http://127.0.0.1:$(head -n1 "$data/port")/events"
 export HALVORN_EVENT_SERVICE_URL
 
@@ -72,17 +74,20 @@ PY
 check first || fail "the first boot's queue is not install then session 1, or something was posted" "$data/first.log"
 
 # The accept button's centre on the 1170 x 2532 screen, after start-up; then
-# a pause and a resume; then time for the queue to go out (a second per request).
+# a pause and a resume; then time for the queue to go out. The queue's waits
+# are a second each on the run's frame clock, but an answer takes real time,
+# and frames run on meanwhile (on a loaded machine a hundred or more of them
+# for one answer): the runs give the queue many times what it needs.
 cat >"$data/input.json" <<JSON
 [{"frame": 150, "type": "tap", "x": 585, "y": 1691},
  {"frame": 170, "type": "pause"},
  {"frame": 190, "type": "resume"}]
 JSON
-"$game" --headless --frames 420 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
+"$game" --headless --frames 3000 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
     2>"$data/second.log" || fail "the second boot failed" "$data/second.log"
 check second || fail "the service did not receive install and sessions 1 to 3 in order" "$data/second.log"
 
-"$game" --headless --frames 150 --content-dir "$content" --data-dir "$data" 2>"$data/third.log" ||
+"$game" --headless --frames 900 --content-dir "$content" --data-dir "$data" 2>"$data/third.log" ||
     fail "the third boot failed" "$data/third.log"
 check third || fail "the third boot did not send session 4 alone" "$data/third.log"
 if grep -q '^\[error\]' "$data/first.log" "$data/second.log" "$data/third.log"; then

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
         std::cout << "paused\n" << std::flush;
         for (;;) Frame();  // the platform ends a paused process when it likes
     }
-    // A quit does not wait for an answer on its way: that request stays
-    // queued, and the service may see it again next run.
+    // A quit waits only a short while for an answer on its way: a request
+    // still unanswered then stays queued, and the service may see it again
+    // next run.
     if (client->CurrentSenderState() == TidewheelAnalytics::SenderState::Sending)
         std::cout << "quit in flight\n" << std::flush;
     engine::Application::Get().Quit();

@@ -160,6 +160,63 @@ TEST_F(TidewheelFixture, PauseAndQuitQueueTheGatheredEventsAndWriteTheFileAtOnce
     EXPECT_EQ((*json)["unacknowledgedRequestParameters"].size(), 2u);
 }
 
+// Lets the service answer from inside the quit, after the quit frame's last
+// chance to see the answer the usual way.
+class AnswerAtQuit : public engine::Component {
+public:
+    std::function<void()> answer;
+    void OnApplicationQuit() override {
+        if (answer) answer();
+    }
+};
+
+struct QuitCase {
+    const char* name;
+    int status;
+    bool answeredDuringQuit;
+    std::size_t queuedAfter;
+    const char* errorLine;  // null: none
+};
+
+class TidewheelQuitTest : public TidewheelFixture, public testing::WithParamInterface<QuitCase> {
+protected:
+    void TearDown() override {
+        TidewheelAnalytics::SetQuitAnswerWaitSeconds(kDefaultWait);
+        TidewheelFixture::TearDown();
+    }
+    const double kDefaultWait = TidewheelAnalytics::QuitAnswerWaitSeconds();
+};
+
+TEST_P(TidewheelQuitTest, AQuitWaitsForTheAnswerOnItsWayAndWritesWhatItSays) {
+    const QuitCase& tested = GetParam();
+    // Generous where the answer is sure to come, so a loaded machine cannot
+    // make it late; short where it is sure not to.
+    TidewheelAnalytics::SetQuitAnswerWaitSeconds(tested.answeredDuringQuit ? 60 : 0.05);
+    // Ahead of the client in scene order, so its quit runs first.
+    auto* releaser = engine::SceneObject::Create("Releaser")->AddComponent<AnswerAtQuit>();
+    if (tested.answeredDuringQuit) releaser->answer = [this] { service.Release(); };
+    if (tested.errorLine) halvorn_test::ExpectError(tested.errorLine);
+    MakeClient();
+    service.QueueAnswer({tested.status, 0, true});
+    client->SendTidewheelRequestWithParameter("session_data", "{\"session_id\":3}");
+    ASSERT_TRUE(RunUntil([&] { return service.ConnectionCount() == 1; }));
+    ASSERT_EQ(client->CurrentSenderState(), State::Sending);
+
+    engine::Application::Get().Quit();
+    Frames(1);
+    const auto json = engine::ParseJson(QueueFileText());
+    ASSERT_TRUE(json.has_value()) << QueueFileText();
+    EXPECT_EQ((*json)["unacknowledgedRequestParameters"].size(), tested.queuedAfter) << QueueFileText();
+    service.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TidewheelQuitTest,
+                         testing::Values(QuitCase{"Success", 200, true, 0, nullptr},
+                                         QuitCase{"ErrorStatus", 500, true, 0,
+                                                  "QV Tidewheel request failure (500) due to HTTP"},
+                                         QuitCase{"NoAnswerInTime", 200, false, 1, nullptr}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
 TEST_F(TidewheelFixture, AWaitThatSpansAPauseEndsOnTheFirstFrameAfterTheResume) {
     MakeClient(/*send=*/false);
     client->SendTidewheelRequestWithParameter("n", "1");
