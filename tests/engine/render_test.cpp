@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "halvorn_test/Fixtures.h"
 #include "halvorn_test/LogCapture.h"
+#include "halvorn_test/TempDataFolder.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ TEST_F(SoftwareRendererTest, DrawsRectsMeshesAndTextIntoTheScreenshot) {
     frame[3].rect = {0, 60, 100, 40};
     frame[3].color = {1, 1, 1, 1};
     renderer->Draw(frame);
-    const auto file = std::filesystem::temp_directory_path() / "halvorn_render_test.png";
+    // A folder of this test's own: parallel runs must not share the picture.
+    const halvorn_test::TempFolder folder{"halvorn-render"};
+    const auto file = folder.Path() / "shot.png";
     ASSERT_TRUE(renderer->SaveScreenshot(file.string()));
     const auto red = PixelAt(file.c_str(), 10, 10);
     const auto green = PixelAt(file.c_str(), 110, 10);
@@ -179,7 +182,6 @@ TEST_F(SoftwareRendererTest, DrawsRectsMeshesAndTextIntoTheScreenshot) {
     for (int y = 60; y < 90; ++y)
         for (int x = 0; x < 40; ++x) lit += PixelAt(file.c_str(), x, y).r > 128;
     EXPECT_GT(lit, 10);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "../LevelSceneFixture.h"
 #include "engine/random/Random.h"
 #include "engine/render/Display.h"
+#include "halvorn_test/TempDataFolder.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
     engine::Random::SeedForTests(2);
     ASSERT_NE(OpenLevel(2), nullptr);
     halvorn_test::RunFrames(2);
-    const auto shot = std::filesystem::temp_directory_path() / "halvorn_level2_shot.png";
+    // A folder of this test's own: parallel runs must not share the picture.
+    const halvorn_test::TempFolder folder{"halvorn-level-shot"};
+    const auto shot = folder.Path() / "level2.png";
     ASSERT_TRUE(display->SaveScreenshot(shot.string()));
 
     const auto reference = std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/match3/data/reference/level2.png";
@@ -68,5 +71,4 @@ TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
     }
     EXPECT_LT(total / actual.rgba.size(), 2.0);
     EXPECT_LT(static_cast<double>(far) / actual.rgba.size(), 0.01);
-    std::filesystem::remove(shot);
 }
