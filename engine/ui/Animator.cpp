@@ -89,6 +89,7 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     if (!_built) Awake();
+    if (restartOnEnable) WriteDefaultValues();
 }
 
 void Animator::Update() { Step(static_cast<float>(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime())); }
@@ -252,6 +253,18 @@ void Animator::Step(float seconds) {
     }
 }
 
+void Animator::WriteDefaultValues() {
+    if (_behaviours.size() != states.size()) Awake();
+    for (const auto& p : parameters)
+        _parameters[p.name] = {p.type == "trigger", p.type == "trigger" ? false : p.defaultBool};
+    _time = 0;
+    _current = -1;
+    if (states.empty()) return;
+    const int first = defaultState.empty() ? 0 : IndexOf(defaultState);
+    _current = first < 0 ? 0 : first;
+    Apply(states[_current], 0);
+}
+
 namespace {
 std::map<std::string, StateBehaviours::Factory>& Factories() {
     static std::map<std::string, StateBehaviours::Factory> factories;
@@ -304,7 +317,8 @@ ENGINE_REGISTER_TYPES {
         .Field("parameters", &Animator::parameters)
         .Field("transitions", &Animator::transitions)
         .Field("defaultState", &Animator::defaultState)
-        .Field("unscaledTime", &Animator::unscaledTime);
+        .Field("unscaledTime", &Animator::unscaledTime)
+        .Field("restartOnEnable", &Animator::restartOnEnable);
 }
 
 }  // namespace engine::ui

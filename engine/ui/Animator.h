@@ -24,6 +24,9 @@ public:
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;  // the first state when empty
     bool unscaledTime = false;
+    // Starts again from the default state whenever the object is enabled, as
+    // a pooled effect taken out again should.
+    bool restartOnEnable = false;
 
     // Whether `object` carries an enabled animator with at least one state.
     static bool HasAnimator(const SceneObject& object);
@@ -45,6 +48,10 @@ public:
     float StateTime() const { return _time; }
     // Advances by `seconds`; what Update does with the frame time.
     void Step(float seconds);
+    // Back to the parameters' defaults and the first frame of the default
+    // state, its curves applied, without running behaviours or events: how a
+    // pooled object is left when it goes back to its pool.
+    void WriteDefaultValues();
 
 private:
     struct Parameter {
