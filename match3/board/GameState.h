@@ -33,8 +33,16 @@ public:
         ZeroAll(collectedCollectables);
         collectedCookies = 0;
         collectedCherryApples = 0;
+        completedTutorials.clear();
         destroyedAllChocolates = false;
     }
+
+    void AddCandy(CandyColor candy) { ++collectedCandies[candy]; }
+    void UpdateCollectedObstacles(ObstacleType type) { ++collectedObstacles[type]; }
+    void AddSpecialBlock(SpecialBlockType block) { ++collectedSpecialBlocks[block]; }
+    void AddCollectable(CollectableType collectable) { ++collectedCollectables[collectable]; }
+    void AddCookie() { ++collectedCookies; }
+    void AddCherryApple() { ++collectedCherryApples; }
 
 private:
     template <class E>

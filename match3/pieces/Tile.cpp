@@ -1,11 +1,155 @@
 #include "match3/pieces/Tile.h"
 
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/types/TypeRegistry.h"
-#include "match3/pieces/GameSprites.h"
+#include "engine/ui/Animator.h"
+#include "match3/board/GameBoard.h"
+#include "match3/pools/FxPool.h"
+#include "match3/pools/ObjectPool.h"
+#include "match3/pools/VFXTimingManager.h"
+#include "match3/sound/SoundManager.h"
+#include "match3/ui/GameUi.h"
 
 namespace Cobbleton::Game::Common {
 
-void Cookie::UpdateImage() { ShowGameSprite(GetObject(), PrefixOfImage + std::to_string(itemCount)); }
+namespace {
+
+// Without timing settings the waves are a tenth of a second apart.
+constexpr double DefaultWaveGap = 0.1;
+
+double WaveGap(std::size_t wave) {
+    const VFXTimingManager* timing = VFXTimingManager::instance();
+    if (!timing || timing->explodePropagationDelay.empty()) return DefaultWaveGap;
+    const auto& gaps = timing->explodePropagationDelay;
+    return gaps[std::min(wave, gaps.size() - 1)];
+}
+
+void ResetLook(engine::SceneObject& object, bool visible) {
+    if (auto* renderer = object.GetComponent<engine::render::SpriteRenderer>()) {
+        renderer->SetEnabled(visible);
+        renderer->color.a = 1;
+    }
+    object.GetTransform().localScale = engine::Vector3::One();
+    object.GetTransform().localRotation = 0;
+}
+
+}  // namespace
+
+// ---- The explosion procedure -----------------------------------------------------------------
+
+void Tile::Explode(bool didAnySpecialCandyExplode, bool async, bool blinkCausedByPowerup,
+                   bool shouldExplodeAdjacentCells, bool explodingDueToMatch, float dooberDelay, float sfxVolume,
+                   int numberOfTilesInExplosion) {
+    if (!board) return;
+    const int idx = board->GetTileIndex(x, y);
+    if (ShouldSkipExploding(idx)) return;
+    _insideExplode = true;
+
+    if (ShouldBlink() || blinkCausedByPowerup) board->BlinkTile(&GetObject());
+
+    const bool flies = !board->CurrentlyAwarding() && ShouldDooberForGoal() && board->IsTileAnActiveLevelGoal(this);
+    if (flies)
+        board->SpawnDooberForTile(this, dooberDelay);
+    else
+        ShowExplosionFx(board->fxPool.Get(), sfxVolume, numberOfTilesInExplosion);
+
+    if (shouldExplodeAdjacentCells) {
+        board->DestroyObstacleAndCollectAnyUnderlyingCherryApple(idx, numberOfTilesInExplosion);
+        board->DestroySpecialBlocks(&GetObject(), didAnySpecialCandyExplode);
+    }
+    if (explodingDueToMatch) board->DestroyAdjacentJelliesOrCookies(x, y, numberOfTilesInExplosion);
+
+    if (board->gameState) {
+        UpdateGameState(*board->gameState);
+        if (!flies && board->gameUi) board->gameUi->UpdateGoals(*board->gameState);
+    }
+
+    // A rocket made at a free position (x and y -1) has no cell to leave.
+    if (board->IsValidTileCoordinates(x, y) && board->GetTile(x, y) == &GetObject()) {
+        const auto& cells = board->level->tiles;
+        const bool hole = idx < static_cast<int>(cells.size()) && dynamic_cast<const HoleTile*>(cells[idx].get());
+        if (hole)
+            board->SetTile(nullptr, x, y);
+        else if (itemCount == 1)
+            board->CreateEmptyBlock(x, y);
+    }
+    _insideExplode = false;
+
+    // However the last chocolate goes, the board then holds none.
+    if (dynamic_cast<const Chocolate*>(this) && itemCount == 1) board->CheckForRemainingChocolates();
+
+    StartCoroutine(ExplodeNeighboringTilesAsynchronously(didAnySpecialCandyExplode, async));
+}
+
+bool Tile::ShouldSkipExploding(int idx) {
+    if (board && board->ContainsObstacleThatProtectsUnderlyingItemFromExploding(idx)) {
+        board->DestroyObstacleAndCollectAnyUnderlyingCherryApple(idx, 1);
+        return true;
+    }
+    if (!GetObject().ActiveInHierarchy()) return true;
+    if (board && board->tilesProcessingExplosionCoroutine.contains(&GetObject())) return true;
+    return !destructable;
+}
+
+engine::Coroutine Tile::ExplodeNeighboringTilesAsynchronously(bool didAnySpecialCandyExplode, bool async) {
+    engine::SceneObject* self = &GetObject();
+    board->tilesProcessingExplosionCoroutine.insert(self);
+    // Taken once: each wave holds what its cells held when the explosion began.
+    std::vector<std::vector<engine::Ref<engine::SceneObject>>> waves;
+    for (const Wave& wave : GetTilesToExplodeAsync()) {
+        auto& held = waves.emplace_back();
+        for (engine::SceneObject* object : wave) held.emplace_back(object);
+    }
+    const bool blink = ShouldBlink();
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        if (async) co_await engine::WaitForSeconds{WaveGap(i)};
+        for (const auto& entry : waves[i]) {
+            engine::SceneObject* object = entry.Get();
+            if (!object || !object->ActiveInHierarchy()) continue;
+            if (Tile* tile = object->GetComponent<Tile>())
+                tile->Explode(didAnySpecialCandyExplode, async, blink, true, false, 0, 1.0f, 1);
+        }
+    }
+    if (softKillTime > 0) co_await engine::WaitForSeconds{softKillTime};
+
+    board->tilesProcessingExplosionCoroutine.erase(self);
+    if (itemCount == 1) {
+        board->ReturnTileToPool(self);
+    } else {
+        --itemCount;
+        UpdateImage();
+    }
+}
+
+engine::Coroutine Tile::StopExplosionFxAsync(FxPool*, float) { co_return; }
+
+// ---- Pooling ---------------------------------------------------------------------------------
+
+void Tile::OnEnable() { ResetLook(GetObject(), true); }
+
+void Tile::OnDisable() {
+    ResetLook(GetObject(), false);
+    if (auto* animator = GetObject().GetComponent<engine::ui::Animator>()) animator->WriteDefaultValues();
+    // A piece that leaves for its pool in the middle of its explosion (its
+    // task stops with it) no longer holds up the board's settle.
+    if (board) board->tilesProcessingExplosionCoroutine.erase(&GetObject());
+}
+
+// ---- Helpers for the kinds -------------------------------------------------------------------
+
+void Tile::PlayExplosionSound(const char* name, float volume) {
+    if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySound(name, false, volume);
+}
+
+engine::SceneObject* Tile::PlaceEffect(Core::ObjectPool* pool) const {
+    engine::SceneObject* effect = pool ? pool->GetObject() : nullptr;
+    if (!effect) return nullptr;
+    effect->SetPosition(GetObject().Position());
+    for (auto* particles : effect->GetComponentsInChildren<engine::fx::ParticleSystem>())
+        particles->Play(engine::fx::WithChildren::No);
+    return effect;
+}
 
 // Scene data reserves a component's "type" key for its class, so the pieces'
 // own `type` fields go by their enumeration's name in content.

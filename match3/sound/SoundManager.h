@@ -1,6 +1,8 @@
 // The puzzle's sound manager as the board reaches it: the board registers its
-// clips by name when it starts and removes them when it goes. Playing, the
-// sound objects' pool and the switches come with the puzzle's sound.
+// clips by name when it starts and removes them when it goes, and pieces and
+// obstacles play registered clips by name. The sound objects' pool, music and
+// the switches come with the puzzle's sound; until then each effect plays on
+// a source of its own under the manager, reused once it has finished.
 #pragma once
 
 #include <set>
@@ -21,6 +23,8 @@ public:
 
     void AddSounds(const std::vector<std::string>& clips);
     void RemoveSounds(const std::vector<std::string>& clips);
+    // A name that is not registered plays nothing.
+    void PlaySound(const std::string& name, bool loop, float volume);
 };
 
 }  // namespace Cobbleton::Core

@@ -18,6 +18,8 @@ void GameUi::SetLimit(const std::string& text) {
 
 void GameUi::SetGoals(const std::vector<std::unique_ptr<Goal>>&, bool) {}
 
+void GameUi::UpdateGoals(const GameState&) {}
+
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<GameUi>("Cobbleton.Game.Common.GameUi")
         .Field("limitTitleText", &GameUi::limitTitleText)
