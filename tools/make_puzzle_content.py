@@ -34,10 +34,55 @@ def write(path, tree):
         f.write("\n")
 
 
+def curve(prop, keys, path=""):
+    return {"property": prop, "path": path, "keys": [{"time": t, "value": v} for t, v in keys]}
+
+
+def animator(states, parameters, transitions, restart=False):
+    """An animation state machine; the first state is the resting one."""
+    component = {"type": "Engine.UI.Animator", "states": states, "parameters": parameters,
+                 "transitions": transitions}
+    if restart:
+        component["restartOnEnable"] = True
+    return component
+
+
+def state(name, duration=0, curves=(), loop=False):
+    return {"name": name, "clip": {"duration": duration, "loop": loop, "curves": list(curves)}}
+
+
+def on_trigger(trigger, target):
+    """Leaves any state for `target` when `trigger` is set."""
+    return animator([state("Idle"), state(target, 0.3, [
+        curve("scale", [(0, [1, 1]), (0.3, [1.6, 0.6] if "Horizontal" in target else
+                                        [0.6, 1.6] if "Vertical" in target else [1.5, 1.5])]),
+        curve("opacity", [(0, [1]), (0.3, [0])])])],
+        [{"name": trigger, "type": "trigger"}],
+        [{"from": "Any", "to": target, "conditions": [{"parameter": trigger, "mode": "if"}]}])
+
+
+# What the pieces' animator names do on the placeholder art: a rocket
+# stretches along its flight and fades, the airplane swells and fades, the
+# colour bomb pulses while its combo runs.
+PIECE_ANIMATORS = {
+    "HorizontalRocket": on_trigger("HorizontalFlying", "HorizontalFlying"),
+    "VerticalRocket": on_trigger("VerticalFlying", "VerticalFlying"),
+    "Airplane": on_trigger("Kill", "Kill"),
+    "ColorBomb": animator(
+        [state("Idle"), state("Rainbow", 0.3, [curve("scale", [(0, [1]), (0.15, [1.25]), (0.3, [1])])], loop=True)],
+        [{"name": "RainbowBomb", "type": "bool"}],
+        [{"from": "Idle", "to": "Rainbow", "conditions": [{"parameter": "RainbowBomb", "mode": "if"}]},
+         {"from": "Rainbow", "to": "Idle", "conditions": [{"parameter": "RainbowBomb", "mode": "ifNot"}]}]),
+}
+
+
 def piece(name, art, kind, **fields):
     component = {"type": NS + kind}
     component.update(fields)
-    write("Match3/Pieces/" + name, {"name": name, "components": [sprite(art), component]})
+    components = [sprite(art), component]
+    if name in PIECE_ANIMATORS:
+        components.append(PIECE_ANIMATORS[name])
+    write("Match3/Pieces/" + name, {"name": name, "components": components})
 
 
 def pieces():
@@ -66,7 +111,13 @@ def obstacles():
     write("Match3/Obstacles/Chain", {
         "name": "Chain",
         "components": [],
-        "children": [{"name": link, "components": [sprite(link, 2)]} for link in ("ChainLink1", "ChainLink2")],
+        # A link breaks by swelling and fading.
+        "children": [{"name": link, "components": [sprite(link, 2), animator(
+            [state("Whole", 0, [curve("opacity", [(0, [1])]), curve("scale", [(0, [1])])]),
+             state("Broken", 0.5, [curve("scale", [(0, [1]), (0.5, [1.5])]), curve("opacity", [(0, [1]), (0.5, [0])])])],
+            [{"name": "Brake", "type": "trigger"}],
+            [{"from": "Whole", "to": "Broken", "conditions": [{"parameter": "Brake", "mode": "if"}]}])]}
+            for link in ("ChainLink1", "ChainLink2")],
     })
 
 
@@ -96,12 +147,47 @@ EFFECTS = {
 }
 
 
+# Particle colours of the explosions, by the art's colour.
+PARTICLE_COLOURS = {
+    "Blue": (0.3, 0.5, 1.0), "Green": (0.3, 0.9, 0.3), "Orange": (1.0, 0.6, 0.2), "Purple": (0.7, 0.3, 0.9),
+    "Red": (1.0, 0.25, 0.25), "Yellow": (1.0, 0.9, 0.2), "Spawn": (1.0, 1.0, 1.0),
+}
+
+
+def particles(art):
+    r, g, b = PARTICLE_COLOURS.get(art.replace("Explosion", ""), (1.0, 1.0, 1.0))
+    return {"name": "Particles", "components": [{
+        "type": "Engine.Fx.ParticleSystem", "duration": 0.5, "bursts": [{"time": 0, "count": 14}],
+        "maxParticles": 40, "lifetime": {"x": 0.3, "y": 0.5}, "speed": {"x": 2, "y": 4},
+        "size": {"x": 0.12, "y": 0.22}, "gravity": {"x": 0, "y": -6}, "endSize": 0.3,
+        "startColor": {"r": r, "g": g, "b": b, "a": 1}, "endColor": {"r": r, "g": g, "b": b, "a": 0},
+        "sortingOrder": EFFECT_ORDER + 1}]}
+
+
+# An effect's picture pops: it swells and fades while its particles fly.
+POP = animator([state("Pop", 0.4, [curve("scale", [(0, [0.6]), (0.4, [1.4])]),
+                                   curve("opacity", [(0, [1]), (0.4, [0])])])], [], [], restart=True)
+
+
 def effects():
     for colour in COLOURS:
         EFFECTS[colour + "CandyExplosion"] = colour + "Explosion"
     for name, art in EFFECTS.items():
-        write("Match3/Effects/" + name, {"name": name, "components": [
-            sprite(art, EFFECT_ORDER), {"type": "Cobbleton.Core.AutoKillPooled", "time": 0.5}]})
+        if name == "LensDistortion":
+            # The bomb's tweens drive its ring and scale, and return it when they end.
+            write("Match3/Effects/" + name, {"name": name, "components": [dict(
+                sprite(art, EFFECT_ORDER), color={"r": 1, "g": 1, "b": 1, "a": 0.35},
+                material={"program": 2, "programProperty": "Vector1_489BE3A6"})]})
+            continue
+        components = [sprite(art, EFFECT_ORDER), {"type": "Cobbleton.Core.AutoKillPooled", "time": 0.5}]
+        children = []
+        if name.endswith("Explosion"):
+            components.append(POP)
+            children.append(particles(art))
+        tree = {"name": name, "components": components}
+        if children:
+            tree["children"] = children
+        write("Match3/Effects/" + name, tree)
 
 
 COMBOS = ["AirplaneWithUniversalBombCombo", "AirplaneWithUniversalRocketCombo", "ColorBombWithAirplaneCombo",
@@ -110,9 +196,14 @@ COMBOS = ["AirplaneWithUniversalBombCombo", "AirplaneWithUniversalRocketCombo", 
           "UniversalBombWithUniversalRocketCombo"]
 
 
+# The combos whose component exists so far; the others are empty objects.
+COMBO_COMPONENTS = {"ColorBombWithCandyCombo"}
+
+
 def combos():
     for name in COMBOS:
-        write("Match3/Combos/" + name, {"name": name, "components": []})
+        components = [{"type": NS + name}] if name in COMBO_COMPONENTS else []
+        write("Match3/Combos/" + name, {"name": name, "components": components})
 
 
 def singles():
@@ -149,6 +240,12 @@ FX_POOLS = [("spawnParticles", "Spawn"), ("swapParticles", "Swap")] + [
     ("collectableExplosion", "CollectableExplosion"), ("complimentTextPool", "ComplimentText"),
     ("lensDistortionPool", "LensDistortion"),
 ]
+
+
+# The clips the board registers for its pieces, obstacles and blocks.
+GAME_SOUNDS = ["TileSwap", "TileSwapFail", "TileFall", "TileMatch", "TileMatchGoal", "RocketExplosion",
+               "BombExplosion", "FirecrackerExplosion", "ColorBomb", "Honey", "Ice", "Chocolate", "Marshmallow",
+               "ChocolateExpand"]
 
 
 def holder(name, kind, pools, base):
@@ -199,7 +296,7 @@ def scene():
                 "fxPool": {"ref": "Level/Pools/FxPool"},
                 "dooberPool": {"ref": "Level/Pools/DooberPool"},
                 "boardCenter": {"ref": "Level/BoardCenter"},
-                "gameSounds": ["TileSwap", "TileSwapFail", "TileFall"]}]},
+                "gameSounds": GAME_SOUNDS}]},
             {"name": "GameBoardBorder", "components": [{"type": NS + "GameBoardBorder",
                                                         "borderPrefab": {"template": "templates/Match3/BorderPiece"},
                                                         "spriteAtlas": "resources/Atlases/Match3.json"}]},

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/types/TypeRegistry.h"
 #include "match3/analytics/EventLogger.h"
+#include "match3/board/BackgroundTile.h"
 #include "match3/board/GameBoardBorder.h"
 #include "match3/board/GameBoardMatchLogic.h"
 #include "match3/currency/PuzzleMatchManager.h"
@@ -444,6 +445,15 @@ void GameBoard::ReturnTileToPool(TileObject tile) {
         pooled->pool->ReturnObject(tile);
     else
         tile->SetActive(false);
+}
+
+void GameBoard::BlinkTile(TileObject blinkingTile) {
+    if (!blinkingTile) return;
+    auto cell = std::find(tiles.begin(), tiles.end(), blinkingTile);
+    if (cell == tiles.end()) return;
+    const auto index = static_cast<std::size_t>(cell - tiles.begin());
+    TileObject background = index < backgroundTiles.size() ? backgroundTiles[index] : nullptr;
+    if (auto* tile = background ? background->GetComponent<Core::BackgroundTile>() : nullptr) tile->Blink();
 }
 
 int GameBoard::GetBottommostYCoordinateForColumn(int x) const {

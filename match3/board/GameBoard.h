@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -142,6 +143,33 @@ public:
     CandyColor GetRandomCandyColorBasedOnWeights(const std::vector<CandyColor>& eligibleColors) const;
     int GetBottommostYCoordinateForColumn(int x) const;
     bool AreCoordinatesAtBoardBottom(int x, int y) const;
+
+    // Explosions: the cell background's blink, and whether a piece still counts for a goal.
+    void BlinkTile(TileObject blinkingTile);
+    bool IsTileAnActiveLevelGoal(const Tile* tile) const;
+    // Sends the piece's goal icon to the HUD (callers check that it counts).
+    void SpawnDooberForTile(Tile* tile, float dooberDelay);
+
+    // Obstacles: queries by cell index (false where the cell has none).
+    bool ContainsObstacleThatProtectsUnderlyingItemFromExploding(int idx) const;
+    bool ContainsObstacleThatPreventsUnderlyingItemFromFalling(int idx) const;
+    bool ObstacleAtCoordsPreventsMatch(int x, int y) const;
+    bool IndexContainsJelly(int idx) const;
+    static bool IsSwappable(const Tile* tileComponent, const Obstacle* obstacle);
+    Obstacle* GetObstacle(int idx) const;
+
+    // Obstacles and blocks: damage.
+    void DestroyObstacleAndCollectAnyUnderlyingCherryApple(int idx, int numberOfTilesInExplosion);
+    engine::Coroutine ReturnPooledObjectAfterDelay(engine::Ref<engine::SceneObject> pooledObject, float seconds);
+    void DestroyAdjacentJelliesOrCookies(int x, int y, int numberOfTilesInExplosion);
+    void DestroySpecialBlocks(TileObject tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksInternal(TileObject tile);
+    // Sets the game state's flag once no chocolate block is left in the grid.
+    void CheckForRemainingChocolates();
+    void ExpandChocolate();
+    TileObject CreateChocolate(int x, int y);
+    int CountAdjacentSpecialTilesToReachGoal(const std::vector<std::pair<int, int>>& tileTuples) const;
+    int CountAdjacentSpecialTilesToReachGoal(const std::vector<TileObject>& tileObjects) const;
 
     // The limit.
     void PerformMove();

@@ -1,7 +1,10 @@
 #include "match3/board/Obstacle.h"
 
+#include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Animator.h"
 #include "match3/pieces/GameSprites.h"
+#include "match3/sound/SoundManager.h"
 
 namespace Cobbleton::Game::Common {
 
@@ -16,6 +19,25 @@ void CheckLayers(int count, int low, int high, const char* message) {
 
 Obstacle::Obstacle(ObstacleType type, int count, engine::SceneObject* instance, int cellX, int cellY)
     : x(cellX), y(cellY), obstacleCount(count), obstacleType(type), instanceOfPrefab(instance) {}
+
+void Obstacle::Explode(engine::SceneObject* explosionFx, engine::Vector3 explosionFxPosition) {
+    TriggerDestroyAnimation();
+    --obstacleCount;
+    if (explosionFx) {
+        explosionFx->SetPosition(explosionFxPosition);
+        for (auto* particles : explosionFx->GetComponentsInChildren<engine::fx::ParticleSystem>())
+            particles->Play(engine::fx::WithChildren::No);
+    }
+    PlaySound();
+    if (obstacleCount > 0)
+        UpdateImage();
+    else
+        obstacleType = ObstacleType::None;
+}
+
+void Obstacle::Play(const char* sound, float volume) {
+    if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySound(sound, false, volume);
+}
 
 std::string Obstacle::NameWithCount() const { return EnumName(obstacleType) + std::to_string(obstacleCount); }
 
@@ -42,10 +64,22 @@ Chain::Chain(int count, engine::SceneObject* instance, int cellX, int cellY)
     CheckLayers(count, 1, 2,
                 "Obstacle count for Chains must be 1 or 2 initially. Go and change your json level file to fix this. "
                 "Count is ");
-    // Pooled instances come back with whatever links the last chain left, so
-    // the second link is switched on again for a two-layer chain.
-    if (instance)
-        if (engine::SceneObject* second = instance->FindChild("ChainLink2")) second->SetActive(count != 1);
+    // Pooled instances come back with whatever links the last chain left (one
+    // hidden, or both broken), so the links are mended and the second one is
+    // switched on again for a two-layer chain.
+    if (!instance) return;
+    for (const char* name : {"ChainLink1", "ChainLink2"})
+        if (engine::SceneObject* link = instance->FindChild(name))
+            if (auto* animator = link->GetComponent<engine::ui::Animator>()) animator->WriteDefaultValues();
+    if (engine::SceneObject* second = instance->FindChild("ChainLink2")) second->SetActive(count != 1);
+}
+
+void Chain::TriggerDestroyAnimation() {
+    engine::SceneObject* instance = instanceOfPrefab.Get();
+    if (!instance || (obstacleCount != 1 && obstacleCount != 2)) return;
+    engine::SceneObject* link = instance->FindChild(obstacleCount == 2 ? "ChainLink2" : "ChainLink1");
+    if (link && engine::ui::Animator::HasAnimator(*link))
+        link->GetComponent<engine::ui::Animator>()->SetTrigger("Brake");
 }
 
 Jelly::Jelly(int count, engine::SceneObject* instance, int cellX, int cellY)
