@@ -2,40 +2,21 @@
 // drawn headless from a fixed seed and compared with its stored picture.
 // Set HALVORN_UPDATE_REFERENCE=1 to write the reference anew after a
 // deliberate change of the art or the layout.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "../LevelSceneFixture.h"
+#include "../ScreenPixels.h"
 #include "engine/random/Random.h"
 #include "engine/render/Display.h"
 #include "halvorn_test/TempDataFolder.h"
 
 namespace {
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<Uint8> rgba;
-};
-
-Pixels Read(const std::filesystem::path& file) {
-    Pixels out;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return out;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    out.width = surface->w;
-    out.height = surface->h;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        out.rgba.insert(out.rgba.end(), row, row + surface->w * 4);
-    }
-    SDL_FreeSurface(surface);
-    return out;
-}
+using match3_test::Pixels;
+using match3_test::ReadPixels;
 
 class LevelScreenshot : public match3_test::LevelSceneTest {};
 
@@ -57,7 +38,7 @@ TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
         std::filesystem::create_directories(reference.parent_path());
         std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
     }
-    const Pixels actual = Read(shot), expected = Read(reference);
+    const Pixels actual = ReadPixels(shot), expected = ReadPixels(reference);
     ASSERT_GT(expected.width, 0) << "no reference picture at " << reference;
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);

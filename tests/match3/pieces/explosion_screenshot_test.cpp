@@ -1,37 +1,21 @@
 // An exploding bomb drawn headless: its effect's particles, the popping
 // effect sprites and the lens ring show over the board where it went off,
 // and the rest of the board is drawn as before.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "../PieceBoardFixture.h"
+#include "../ScreenPixels.h"
 #include "engine/random/Random.h"
 #include "engine/render/Display.h"
 #include "halvorn_test/TempDataFolder.h"
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<Uint8> rgba;
-};
+using Shot = match3_test::Pixels;
 
 Shot Take(engine::render::Display& display, const std::filesystem::path& file) {
-    Shot out;
-    if (!display.SaveScreenshot(file.string())) return out;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return out;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    out.width = surface->w;
-    out.height = surface->h;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        out.rgba.insert(out.rgba.end(), row, row + surface->w * 4);
-    }
-    SDL_FreeSurface(surface);
-    return out;
+    if (!display.SaveScreenshot(file.string())) return {};
+    return match3_test::ReadPixels(file);
 }
 
 // The share of pixels inside the box (fractions of the picture) whose colour changed clearly.

@@ -1,0 +1,35 @@
+// A headless screenshot read back as RGBA pixels, for the puzzle's picture tests.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace match3_test {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<Uint8> rgba;
+};
+
+// Empty when the file cannot be read.
+inline Pixels ReadPixels(const std::filesystem::path& file) {
+    Pixels out;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return out;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return out;
+    out.width = surface->w;
+    out.height = surface->h;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        out.rgba.insert(out.rgba.end(), row, row + surface->w * 4);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+}  // namespace match3_test
