@@ -38,7 +38,7 @@ class ExplosionScreenshot : public match3_test::PieceBoardTest {};
 }  // namespace
 
 TEST_F(ExplosionScreenshot, ABombGoingOffShowsItsEffectsWhereItIs) {
-    halvorn_test::TempDataFolder folder("halvorn-explosion-shot");
+    const halvorn_test::TempFolder folder{"halvorn-explosion-shot"};
     auto display = engine::render::Display::Open(engine::render::DisplayMode::Headless);
     ASSERT_NE(display, nullptr);
     engine::Random::SeedForTests(3);
