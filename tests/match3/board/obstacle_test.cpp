@@ -13,6 +13,7 @@
 #include "../PieceBoardFixture.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
 
 using namespace Cobbleton::Game::Common;
 using Cell = std::pair<int, int>;
@@ -344,5 +345,31 @@ TEST_P(GoalPiecesNextToAGroup, AreCountedOncePerCell) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, GoalPiecesNextToAGroup, testing::ValuesIn(kCounts),
                          [](const testing::TestParamInfo<CountCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(Obstacles, AChainsLinksBreakOneAHitAndComeBackWholeFromThePool) {
+    GameBoard* board = OpenBoard({"bc"}, {"L."});
+    ASSERT_NE(board, nullptr);
+    engine::SceneObject* chain = board->obstacles[0]->instanceOfPrefab.Get();
+    auto link = [&](const char* name) { return chain->FindChild(name)->GetComponent<engine::ui::Animator>(); };
+    Hit(*board, 0, 0);
+    RunSeconds(0.1);
+    EXPECT_EQ(link("ChainLink2")->CurrentStateName(), "Broken");
+    EXPECT_NE(link("ChainLink1")->CurrentStateName(), "Broken");
+    Hit(*board, 0, 0);
+    RunSeconds(0.1);
+    EXPECT_EQ(link("ChainLink1")->CurrentStateName(), "Broken");
+
+    // The same object as a new two-layer chain: both links whole and drawn.
+    Chain again(2, chain, 1, 0);
+    for (const char* name : {"ChainLink1", "ChainLink2"}) {
+        EXPECT_EQ(link(name)->CurrentStateName(), "Whole") << name;
+        EXPECT_FLOAT_EQ(chain->FindChild(name)->GetComponent<engine::render::SpriteRenderer>()->color.a, 1.0f);
+        EXPECT_TRUE(chain->FindChild(name)->ActiveSelf());
+    }
+}
 
 }  // namespace

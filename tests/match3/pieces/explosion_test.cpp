@@ -13,6 +13,7 @@
 #include "../PieceBoardFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
 #include "match3/board/BackgroundTile.h"
 #include "match3/combos/ColorBombCombo.h"
 #include "match3/pools/ComboPool.h"
@@ -359,5 +360,36 @@ TEST_P(ExplosionVolumes, FollowTheCountOfPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Explosions, ExplosionVolumes, testing::ValuesIn(kVolumeCases),
                          [](const testing::TestParamInfo<VolumeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(Explosions, PowerupsAnimateTheirExplosionAndTheColourBombStopsAfterItsDelay) {
+    GameBoard* board = OpenBoard({"HcX", "ccc"});
+    ASSERT_NE(board, nullptr);
+    auto* rocket = board->GetTile(0, 0);
+    Hit(*board, 0, 0);
+    RunSeconds(0.25);
+    // Halfway through its flight the horizontal rocket is stretched along its row and fading.
+    EXPECT_EQ(rocket->GetComponent<engine::ui::Animator>()->CurrentStateName(), "HorizontalFlying");
+    EXPECT_GT(rocket->GetTransform().localScale.x, 1.0f);
+    EXPECT_LT(rocket->GetTransform().localScale.y, 1.0f);
+    RunSeconds(1.0);
+    EXPECT_FALSE(rocket->ActiveSelf());
+    EXPECT_FLOAT_EQ(rocket->GetTransform().localScale.x, 1.0f);
+
+    // The colour bomb's effect, as its combos start and stop it.
+    auto* bombObject = board->tilePool->colorBombCandyPool->GetObject();
+    auto* bomb = bombObject->GetComponent<ColorBomb>();
+    auto* animator = bombObject->GetComponent<engine::ui::Animator>();
+    bomb->ShowExplosionFx(board->fxPool.Get(), 1.0f, 1);
+    EXPECT_TRUE(animator->GetBool("RainbowBomb"));
+    bomb->StopExplosionFx(board->fxPool.Get(), 0.5f);
+    RunSeconds(0.25);
+    EXPECT_TRUE(animator->GetBool("RainbowBomb"));
+    RunSeconds(0.3);
+    EXPECT_FALSE(animator->GetBool("RainbowBomb"));
+}
 
 }  // namespace
