@@ -1,7 +1,9 @@
 // The child of the analytics soak test: one run of the game's event client on
 // a data folder, recording numbered requests and events, then ending as the
-// parent says. It prints "recorded <id>" for each record it made and
-// "paused" once a pause has been delivered; its log goes to standard error.
+// parent says. It prints "recorded <id>" for each record it made, "acked
+// <parameter> <text>" for each parameter of a request whose success the
+// client saw, and "paused" once a pause has been delivered; its log goes to
+// standard error.
 //   analytics_soak_client --run N --data DIR --url URL --accepted 0|1 --first ID
 //                         --count N --frames F --end quit|pause|run|drain
 // "run" keeps running until it is killed; "drain" runs until the queue is
@@ -63,6 +65,20 @@ int main(int argc, char** argv) {
     client->betweenRequestWaitTime = 0.04f;
     client->networkErrorWaitTime = 0.04f;
     client->Init();
+    // The request on its way is the head when the sender starts sending; it
+    // moves on to the wait between requests only after an answer.
+    std::string sending;
+    auto previous = TidewheelAnalytics::SenderState::Idle;
+    client->SenderStateChanged.Add([&](TidewheelAnalytics::SenderState state) {
+        using State = TidewheelAnalytics::SenderState;
+        if (state == State::Sending) {
+            sending.clear();
+            if (const RequestParameters* head = client->Queue()->PeekRequestParameters())
+                for (const auto& [name, text] : *head) sending += "acked " + name + " " + text + "\n";
+        }
+        if (state == State::WaitingBetweenRequests && previous == State::Sending) std::cout << sending << std::flush;
+        previous = state;
+    });
     Frame();
 
     const long first = std::stol(options["--first"]);

@@ -157,6 +157,22 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
     // learning of it: kills (a paused process is killed too) and quits with a
     // request on its way.
     std::set<int> hidingRuns;
+    // Per run, how often the client saw each record's request succeed. An
+    // answer the service gave in time can still come after the client's short
+    // time-out on a loaded machine: the client did not see that success.
+    std::map<int, std::map<long, int>> ackedByRun;
+    const auto noteAcks = [&](int ofRun, const std::string& out) {
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.starts_with("acked ")) continue;
+            const auto space = line.find(' ', 6);
+            if (space == std::string::npos) continue;
+            std::lock_guard lock(receptionMutex);  // `malformed` is shared with the service's thread
+            for (long id : IdsOf(line.substr(6, space - 6), line.substr(space + 1), &malformed))
+                ++ackedByRun[ofRun][id];
+        }
+    };
     std::map<std::string, int> ends;
     std::map<int, std::string> runEnds;
     int faultsHit = 0, httpFailures = 0, unreadableFiles = 0, receivedBeforeAcceptance = 0, badExits = 0;
@@ -225,6 +241,7 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
         const std::string out = ReadText(child.out);
         const std::string err = ReadText(child.err);
         if (end != "quit" || out.find("quit in flight") != std::string::npos) hidingRuns.insert(run);
+        noteAcks(run, out);
         faultsHit += CountOf(err, kNetworkFailure);
         httpFailures += CountOf(err, "due to HTTP");
         if (end != "kill") {
@@ -257,28 +274,45 @@ TEST(AnalyticsSoak, NothingIsLostNothingGoesBeforeTheTermsAndDuplicatesOnlyFollo
                       "--first", std::to_string(nextId), "--count", "1", "--frames", "0", "--end", "drain"},
                      folder.Path());
     EXPECT_EQ(last.Wait(120), 0) << ReadText(last.err);
+    noteAcks(run, ReadText(last.out));
 
     std::map<long, std::vector<Reception>> byId;
     {
         std::lock_guard lock(receptionMutex);
         for (const auto& reception : receptions) byId[reception.id].push_back(reception);
     }
-    int lost = 0, duplicates = 0, unexplainedDuplicates = 0;
+    int lost = 0, duplicates = 0, unexplainedDuplicates = 0, unseenByTheClient = 0;
     for (long id : mustReceive)
         if (!byId.count(id)) ++lost;
     for (const auto& [id, list] : byId) {
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
             ++duplicates;
-            if (!list[i].unseen && !hidingRuns.count(list[i].run) && ++unexplainedDuplicates == 1)
-                std::cout << "record " << id << " received again after run " << list[i].run << " (ended by "
-                          << runEnds[list[i].run] << ") saw it received\n";
+            const int sender = list[i].run;
+            if (list[i].unseen || hidingRuns.count(sender)) continue;
+            // The client saw none of its run's tries of this record succeed,
+            // or this one was followed by another try of the same run, which
+            // it makes only after a failure.
+            const auto acked = ackedByRun[sender].find(id);
+            if (acked == ackedByRun[sender].end() || list[i + 1].run == sender) {
+                ++unseenByTheClient;
+                continue;
+            }
+            if (++unexplainedDuplicates == 1)
+                std::cout << "record " << id << " received again after run " << sender << " (ended by "
+                          << runEnds[sender] << ") saw it received\n";
         }
     }
+    // A success seen twice in one run means a request sent again after its success.
+    for (const auto& [ofRun, acks] : ackedByRun)
+        for (const auto& [id, count] : acks)
+            if (count > 1 && ++unexplainedDuplicates == 1)
+                std::cout << "record " << id << " was seen answered " << count << " times in run " << ofRun << "\n";
 
     std::cout << "analytics soak (seed " << seed << "): " << run << " runs (" << ends["kill"] << " killed, "
               << ends["quit"] << " quit, " << ends["pause"] << " paused), " << faultsHit << " network faults, "
               << nextId << " records, " << mustReceive.size() << " owed, " << byId.size() << " received, " << lost
-              << " lost, " << duplicates << " duplicates (" << unexplainedDuplicates << " unexplained), "
+              << " lost, " << duplicates << " duplicates (" << unseenByTheClient
+              << " after a success the client did not see, " << unexplainedDuplicates << " unexplained), "
               << receivedBeforeAcceptance << " before the terms, " << unreadableFiles << " unreadable files, "
               << malformed << " malformed records\n";
     EXPECT_GE(faultsHit, kFaultsWanted);
