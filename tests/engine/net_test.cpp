@@ -97,7 +97,6 @@ TEST_F(HttpFormTest, FieldsGoOutInTheirOrderAndUtf8RoundTrips) {
 }
 
 TEST_F(HttpFormTest, EveryFaultBelowHttpIsANetworkErrorAndAStatusIsNot) {
-    engine::Http::SetTimeoutSeconds(0.3);
     struct Case {
         const char* name;
         std::function<void()> script;
@@ -125,6 +124,9 @@ TEST_F(HttpFormTest, EveryFaultBelowHttpIsANetworkErrorAndAStatusIsNot) {
          false, 201},
     };
     for (const Case& c : cases) {
+        // Short only where no answer comes until the release: an answer in
+        // time can still take a while on a loaded machine.
+        engine::Http::SetTimeoutSeconds(std::string(c.name) == "time-out" ? 0.3 : 30);
         c.script();
         const auto response = Finish(engine::Http::PostForm(service.Url(), {{"k", "v"}}));
         EXPECT_EQ(response.networkError, c.networkError) << c.name << ": " << response.error;

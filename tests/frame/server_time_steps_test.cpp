@@ -43,9 +43,11 @@ void RunCases(const char* successPrefix) {
          ""},
     };
     const double timeout = engine::Http::TimeoutSeconds();
-    engine::Http::SetTimeoutSeconds(0.5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Short only where the server is sure to be slower: an answer that
+        // comes at once can still take a while on a loaded machine.
+        engine::Http::SetTimeoutSeconds(std::string(c.name) == "slow server" ? 0.5 : 30);
         LocalEventService service;
         c.script(service);
         engine::SceneObject* object = engine::SceneObject::Create(c.name);

@@ -71,7 +71,8 @@ private:
 // the loop yields between frames instead of spinning.
 template <class T>
 void RunUntilDone(const engine::Task<T>& task) {
-    for (int i = 0; i < 2000 && !task.IsDone(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!task.IsDone() && std::chrono::steady_clock::now() < deadline) {
         halvorn_test::RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

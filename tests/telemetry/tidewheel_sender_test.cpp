@@ -84,6 +84,8 @@ TEST_P(TidewheelFaultTest, ANetworkFaultIsLoggedAndTheSameBodyIsPostedAgainAfter
     client->SendTidewheelRequestWithParameter("session_data", "{\"session_id\":7}");
     ASSERT_TRUE(RunUntil([&] { return client->CurrentSenderState() == State::WaitingForNetwork; }));
     EXPECT_EQ(Queued(), 1u);
+    // The next try must not meet the short time-out on a loaded machine.
+    engine::Http::SetTimeoutSeconds(30);
     service.SetRefusing(false);
     service.Release();
 

@@ -92,7 +92,9 @@ protected:
         TermsTest::TearDown();
     }
     std::string WaitForArguments() {
-        for (int i = 0; i < 500 && !fs::exists(dir / "args"); ++i)
+        // Starting a program can take a while on a loaded machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(dir / "args") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(dir / "args");
         return std::string(std::istreambuf_iterator<char>(in), {});
