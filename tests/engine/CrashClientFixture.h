@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ protected:
     void TearDown() override { engine::crash::Client::Stop(); }
 
     std::vector<engine::Json> Reports() {
-        EXPECT_TRUE(engine::crash::Client::Flush());
+        // Generous: writing a report can take a while on a loaded machine.
+        EXPECT_TRUE(engine::crash::Client::Flush(std::chrono::seconds(60)));
         std::vector<engine::Json> out;
         for (const auto& file : engine::crash::detail::ListReports(_data.Path() / "crash-reports"))
             out.push_back(engine::Json::parse(*engine::Files::ReadAll(file)));

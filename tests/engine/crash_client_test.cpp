@@ -208,10 +208,15 @@ INSTANTIATE_TEST_SUITE_P(CrashClient, Sending,
 TEST_F(CrashClientTest, AStalledMainLoopReportsOnceAndAPausedOneNever) {
     auto settings = Settings();
     settings.autoDetectNotResponding = true;
-    settings.notRespondingThreshold = std::chrono::milliseconds(200);
+    // Far beyond a frame of this test, even on a loaded machine: only the
+    // stall below is one.
+    settings.notRespondingThreshold = std::chrono::milliseconds(1000);
     Start(settings);
     halvorn_test::RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The loop stands still until the watchdog has told of it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Reports().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     halvorn_test::RunFrames(1);
     auto reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
@@ -220,7 +225,8 @@ TEST_F(CrashClientTest, AStalledMainLoopReportsOnceAndAPausedOneNever) {
     EXPECT_FALSE(reports[0]["errors"][0]["stacktrace"].empty());
 
     engine::Application::Get().NotifyPause(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Longer than the threshold: unpaused, this would be a stall.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     engine::Application::Get().NotifyPause(false);
     halvorn_test::RunFrames(1);
     EXPECT_EQ(Reports().size(), 1u);
