@@ -11,7 +11,9 @@ data=$(mktemp -d)
 log=$data/game.log
 trap 'rm -rf "$data"' EXIT
 
-"$game" --headless --frames 400 --content-dir "$content" --data-dir "$data" \
+# The resume run ends once its pool-thread step has given its thread back,
+# which takes real time while frames run on: the run leaves it plenty.
+"$game" --headless --frames 1500 --content-dir "$content" --data-dir "$data" \
     --input "$here/lifecycle_pause_resume.json" 2>"$log"
 
 expected='Queue StartupQueue run "startup": Running

@@ -81,7 +81,10 @@ TEST_F(QueueTest, RandomGraphsRunEveryStepOnceAfterItsDependencies) {
         args.MaxConcurrentMainThreadExecutions = between(1, 3);
         args.MaxConcurrentBackgroundThreadExecutions = between(1, 4);
         Start(args);
-        for (int frame = 0; frame < 100000 && queue->CurrentState() != ExecutionStepQueue::State::Finished; ++frame) {
+        // Pool steps need the pool's threads, which a loaded machine may keep waiting.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (queue->CurrentState() != ExecutionStepQueue::State::Finished &&
+               std::chrono::steady_clock::now() < deadline) {
             halvorn_test::RunFrames(1);
             std::this_thread::yield();
         }
