@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "data/config/PlayerConfig.h"
 #include "data/player/Player.h"
 #include "engine/core/SceneObject.h"
@@ -87,40 +87,16 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto get = [&](const std::string& name) {
-            const auto hit = _seconds.find(name);
-            return hit == _seconds.end() ? 0.0 : hit->second;
-        };
-        const double change = get("BM_QueueChangeWithItsWrite/1000");
-        const double plain = get("BM_PlainWriteOfTheSameBytes/1000");
-        const double small = get("BM_QueueChangeWithItsWrite/100");
-        if (change > 0 && plain > 0)
-            std::cout << "queue change with its write / plain write of the same bytes, 1000 requests: "
-                      << change / plain << "x (goal at most 1.5x)\n";
-        if (change > 0 && small > 0)
-            std::cout << "queue change with its write, 1000 requests / 100 requests: " << change / small
-                      << "x (linear: about 10x)\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_QueueChangeWithItsWrite/1000", "BM_PlainWriteOfTheSameBytes/1000",
+          "queue change with its write / plain write of the same bytes, 1000 requests (goal at most 1.5x)"},
+         {"BM_QueueChangeWithItsWrite/1000", "BM_QueueChangeWithItsWrite/100",
+          "queue change with its write, 1000 requests / 100 requests (linear: about 10x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     engine::BackgroundWriter::Shared().Flush();

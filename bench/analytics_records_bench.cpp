@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "data/config/PlayerConfig.h"
 #include "data/player/Player.h"
 #include "engine/core/SceneObject.h"
@@ -92,32 +91,14 @@ void BM_SameJsonByHand(benchmark::State& state) {
 }
 BENCHMARK(BM_SameJsonByHand)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double api = _seconds["BM_BurstThroughTheApi"];
-        const double hand = _seconds["BM_SameJsonByHand"];
-        if (api > 0 && hand > 0)
-            std::cout << "1000 currency changes through the API and flushed / the same JSON by hand: " << api / hand
-                      << "x (goal at most 2x)\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter({{"BM_BurstThroughTheApi", "BM_SameJsonByHand",
+                                            "1000 currency changes through the API and flushed / the same JSON by "
+                                            "hand (goal at most 2x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     engine::BackgroundWriter::Shared().Flush();

@@ -4,11 +4,8 @@
 // 5% of the 33 ms frame budget.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
-#include <string>
-
 #include "bench/BootHarness.h"
+#include "bench/RatioReporter.h"
 #include "engine/log/Log.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -48,34 +45,20 @@ void BM_HeadlessFrameRasterised(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrameRasterised)->Unit(benchmark::kMillisecond);
 
-class BudgetReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                _seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;  // reported in ms
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto frame = _seconds.find("BM_HeadlessFrame");
-        const auto rasterised = _seconds.find("BM_HeadlessFrameRasterised");
-        if (frame != _seconds.end())
-            std::cout << "headless frame / 33 ms budget: " << frame->second / kBudgetSeconds * 100 << "%\n";
-        if (frame != _seconds.end() && rasterised != _seconds.end() && rasterised->second > 0)
-            std::cout << "headless frame / the same frame rasterised: " << frame->second / rasterised->second << "x\n";
-    }
-
-private:
-    std::map<std::string, double> _seconds;
-};
+// The frame budget as a run of its own, so it shows as a baseline.
+void BM_OneFrameBudget(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(kBudgetSeconds);
+}
+BENCHMARK(BM_OneFrameBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    BudgetReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_HeadlessFrame", "BM_OneFrameBudget", "headless frame / one frame (33 ms) (goal at most 0.05x)"},
+         {"BM_HeadlessFrame", "BM_HeadlessFrameRasterised", "headless frame / the same frame rasterised"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bench_boot::RemoveDataFolder();

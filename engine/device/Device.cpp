@@ -3,13 +3,16 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 
@@ -34,6 +37,10 @@ struct Overrides {
     // of its own) reads its own.
     std::filesystem::path identifierFolder;
     std::string identifier;
+    // Folders whose identifier this run made and handed to the writer.
+    std::set<std::filesystem::path> identifierWrites;
+    // Bumped under the mutex by every override change.
+    std::atomic<std::uint64_t> overridesRevision{0};
 };
 
 Overrides& State() {
@@ -69,10 +76,19 @@ std::string Trimmed(std::string text) {
 
 std::string Device::UniqueIdentifier() {
     auto& state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     if (state.identifierOverride) return *state.identifierOverride;
     const std::filesystem::path folder = Files::PersistentDataPath();
     if (folder == state.identifierFolder && !state.identifier.empty()) return state.identifier;
+    if (state.identifierWrites.erase(folder) > 0) {
+        // This run made the folder's identifier and handed it to the writer;
+        // it is read back only once it is on disk. Unlocked, since the flush
+        // may run other writes' completions that ask for it again.
+        lock.unlock();
+        BackgroundWriter::Shared().Flush();
+        lock.lock();
+        if (state.identifierOverride) return *state.identifierOverride;
+    }
 
     const std::filesystem::path path = folder / kIdentifierFile;
     std::string identifier;
@@ -81,9 +97,13 @@ std::string Device::UniqueIdentifier() {
         if (Files::Exists(path))
             Log::Warning("The device identifier in {0} is not valid; a new one is made", path.string());
         identifier = NewIdentifier();
-        // A failed write is logged by Files; the identifier still holds for this run.
+        // A first launch asks for it during start-up: the crash-safe write
+        // (and its fsyncs) goes to the background writer, which logs a
+        // failure; the identifier holds for this run either way, and the
+        // frame loop's flush at a pause or quit makes it durable.
         Files::CreateDirectories(folder);
-        Files::WriteAtomic(path, identifier);
+        BackgroundWriter::Shared().Write(path, identifier);
+        state.identifierWrites.insert(folder);
     }
     state.identifierFolder = folder;
     state.identifier = identifier;
@@ -155,36 +175,46 @@ std::optional<std::int64_t> Device::PackageVersionCode() {
 void Device::OverrideUniqueIdentifier(std::optional<std::string> identifier) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    state.overridesRevision.fetch_add(1, std::memory_order_release);
     state.identifierOverride = std::move(identifier);
 }
 
 void Device::OverridePlatform(std::optional<RuntimePlatform> platform) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    state.overridesRevision.fetch_add(1, std::memory_order_release);
     state.platform = platform;
 }
 
 void Device::OverridePackageVersionCode(std::optional<std::int64_t> code) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    state.overridesRevision.fetch_add(1, std::memory_order_release);
     state.versionCode = code;
 }
 
 void Device::OverrideApplicationVersion(std::optional<std::string> version) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    state.overridesRevision.fetch_add(1, std::memory_order_release);
     state.version = std::move(version);
 }
 
 void Device::ResetOverrides() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    state.overridesRevision.fetch_add(1, std::memory_order_release);
     state.platform.reset();
     state.versionCode.reset();
     state.version.reset();
     state.identifierOverride.reset();
     state.identifierFolder.clear();
     state.identifier.clear();
+}
+
+std::uint64_t Device::AnswersRevision() {
+    // Each part only grows, so their sum changes whenever either does.
+    return Files::PersistentDataPathRevision() + State().overridesRevision.load(std::memory_order_acquire);
 }
 
 }  // namespace engine

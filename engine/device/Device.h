@@ -56,6 +56,11 @@ public:
     static void OverridePackageVersionCode(std::optional<std::int64_t> code);
     static void OverrideApplicationVersion(std::optional<std::string> version);
     static void ResetOverrides();
+
+    // Changes whenever UniqueIdentifier or Platform may answer differently
+    // (another data folder, an override set or taken out), so a caller that
+    // asks for them often can keep its answers until then.
+    static std::uint64_t AnswersRevision();
 };
 
 // The language name of a locale text such as "de_DE.UTF-8"; "C", "POSIX" and

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@ namespace {
 struct PathSettings {
     std::mutex mutex;
     std::optional<fs::path> persistent;
+    std::atomic<std::uint64_t> persistentRevision{0};
     std::optional<fs::path> content;
 };
 
@@ -144,11 +146,16 @@ fs::path Files::PersistentDataPath() {
 void Files::SetPersistentDataPath(fs::path path) {
     auto& settings = Settings();
     std::lock_guard lock(settings.mutex);
+    settings.persistentRevision.fetch_add(1, std::memory_order_release);
     if (path.empty()) {
         settings.persistent.reset();
     } else {
         settings.persistent = std::move(path);
     }
+}
+
+std::uint64_t Files::PersistentDataPathRevision() {
+    return Settings().persistentRevision.load(std::memory_order_acquire);
 }
 
 fs::path Files::ContentPath() {

@@ -18,6 +18,9 @@ public:
     static std::filesystem::path PersistentDataPath();
     // An empty path goes back to the default, read afresh from the environment.
     static void SetPersistentDataPath(std::filesystem::path path);
+    // Changes at every SetPersistentDataPath, so what was read from one data
+    // folder can be kept until the folder may have changed.
+    static std::uint64_t PersistentDataPathRevision();
 
     // The game's content folder (scenes, templates, assets). Default: the
     // "content" folder found beside the executable or above the working folder;

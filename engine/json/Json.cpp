@@ -1,5 +1,7 @@
 #include "engine/json/Json.h"
 
+#include <array>
+
 namespace engine {
 
 // Invalid UTF-8 in a string is replaced rather than thrown: a dump is used for
@@ -33,7 +35,115 @@ std::optional<std::size_t> TooDeepAt(std::string_view text) {
     return std::nullopt;
 }
 
+// The length of the well-formed UTF-8 sequence at `at` (a byte of 0x80 or
+// more), or 0: no overlong forms, no surrogates, nothing past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+// How many bytes a byte grows by when quoted: 1 for the escapes of one
+// letter, 5 for the other control characters (a backslash, "u00" and two
+// hexadecimal digits); bytes of 0x80 and more start a sequence that is
+// checked and copied as it is.
+constexpr unsigned char kMultiByte = 0xFF;
+constexpr auto kGrowth = [] {
+    std::array<unsigned char, 256> growth{};
+    for (int c = 0; c < 0x20; ++c) growth[c] = 5;
+    for (const char c : {'"', '\\', '\b', '\t', '\n', '\f', '\r'}) growth[static_cast<unsigned char>(c)] = 1;
+    for (int c = 0x80; c < 0x100; ++c) growth[c] = kMultiByte;
+    return growth;
+}();
+
 }  // namespace
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    // One pass to size the result (and check the UTF-8), one to write it: a
+    // large text costs two plain walks, not an append per escape.
+    std::size_t quoted = size + 2;
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char growth = kGrowth[bytes[i]];
+        if (growth != kMultiByte) {
+            quoted += growth;
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            // Broken UTF-8 is rare: the library's own replacement rules decide.
+            out += DumpCompact(Json(std::string(text)));
+            return;
+        }
+        i += length;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + quoted);
+    char* to = out.data() + start;
+    *to++ = '"';
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = bytes[i];
+        const unsigned char growth = kGrowth[c];
+        if (growth == 0 || growth == kMultiByte) {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        *to++ = '\\';
+        switch (c) {
+            case '"':
+                *to++ = '"';
+                break;
+            case '\\':
+                *to++ = '\\';
+                break;
+            case '\b':
+                *to++ = 'b';
+                break;
+            case '\t':
+                *to++ = 't';
+                break;
+            case '\n':
+                *to++ = 'n';
+                break;
+            case '\f':
+                *to++ = 'f';
+                break;
+            case '\r':
+                *to++ = 'r';
+                break;
+            default: {
+                static constexpr char digits[] = "0123456789abcdef";
+                *to++ = 'u';
+                *to++ = '0';
+                *to++ = '0';
+                *to++ = digits[c >> 4];
+                *to++ = digits[c & 15];
+            }
+        }
+    }
+    *to = '"';
+}
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     if (const auto at = TooDeepAt(text)) {

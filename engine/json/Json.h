@@ -54,6 +54,9 @@ inline void AppendMember(Json& object, std::string key, Json value) {
 
 std::string DumpCompact(const Json& json);
 std::string DumpIndented(const Json& json);  // four spaces
+// Appends `text` as a JSON string, quotes included, byte for byte as the two
+// dumps above write it, without making a Json value of it first.
+void AppendQuoted(std::string& out, std::string_view text);
 
 // The deepest nesting of arrays and objects that ParseJson takes. Real files
 // stay far below it (a scene nests objects some ten deep, two levels each);

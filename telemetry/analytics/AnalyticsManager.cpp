@@ -38,11 +38,19 @@ void AnalyticsManager::RecordSession() {
     if (auto* client = Client()) client->RecordSession(SessionID());
 }
 
-CustomEventData AnalyticsManager::DeviceFields() const {
+const AnalyticsManager::DeviceAnswers& AnalyticsManager::CurrentDevice() {
+    // The revision is read before the answers, so a change in between makes
+    // the next call ask again.
+    const std::uint64_t revision = engine::Device::AnswersRevision();
+    if (!_device || _device->revision != revision)
+        _device = DeviceAnswers{revision, engine::Device::UniqueIdentifier(), TidewheelAnalytics::OsName()};
+    return *_device;
+}
+
+CustomEventData AnalyticsManager::DeviceFields() {
+    const DeviceAnswers& device = CurrentDevice();
     CustomEventData fields;
-    fields.Set("udid", engine::Device::UniqueIdentifier())
-        .Set("os", TidewheelAnalytics::OsName())
-        .Set("sessionId", SessionID());
+    fields.Set("udid", device.udid).Set("os", device.os).Set("sessionId", SessionID());
     return fields;
 }
 
@@ -79,17 +87,16 @@ void AnalyticsManager::RecordCurrencyChangeEvent(const std::string& currency, st
 
 void AnalyticsManager::RecordFunnelStepEvent(const std::string& eventName) {
     CustomEventData record;
-    record.Set("udid", engine::Device::UniqueIdentifier())
-        .Set("os", TidewheelAnalytics::OsName())
-        .Set("event", eventName)
-        .Set("sessionId", SessionID());
+    const DeviceAnswers& device = CurrentDevice();
+    record.Set("udid", device.udid).Set("os", device.os).Set("event", eventName).Set("sessionId", SessionID());
     Send("funnelsteps", std::move(record));
 }
 
 void AnalyticsManager::RecordNaninovelErrorEvent(const std::string& scriptName, const std::string& exception) {
     CustomEventData record;
-    record.Set("udid", engine::Device::UniqueIdentifier())
-        .Set("os", TidewheelAnalytics::OsName())
+    const DeviceAnswers& device = CurrentDevice();
+    record.Set("udid", device.udid)
+        .Set("os", device.os)
         .Set("scriptName", scriptName)
         .Set("exception", exception)
         .Set("sessionId", SessionID());
@@ -102,9 +109,8 @@ void AnalyticsManager::RecordPuzzleEvents(const std::string& tableName, CustomEv
             throw std::invalid_argument("RecordPuzzleEvents: the fields of table " + tableName + " already hold \"" +
                                         key + "\"");
     }
-    objects.Set("udid", engine::Device::UniqueIdentifier())
-        .Set("os", TidewheelAnalytics::OsName())
-        .Set("sessionId", SessionID());
+    const DeviceAnswers& device = CurrentDevice();
+    objects.Set("udid", device.udid).Set("os", device.os).Set("sessionId", SessionID());
     Send(tableName, std::move(objects));
 }
 

@@ -53,9 +53,19 @@ public:
 
 private:
     // "udid", "os", "sessionId": how most records begin.
-    CustomEventData DeviceFields() const;
+    CustomEventData DeviceFields();
+    // The device's identifier and platform name, asked again only when the
+    // device says its answers may have changed (a test's new data folder):
+    // a burst of records would otherwise lock and copy paths per record.
+    struct DeviceAnswers {
+        std::uint64_t revision = 0;
+        std::string udid;
+        std::string os;
+    };
+    const DeviceAnswers& CurrentDevice();
     void Send(const std::string& eventType, CustomEventData record);
 
     engine::Ref<TidewheelAnalytics> _tidewheelAnalytics;
     bool _warnedWithoutClient = false;
+    std::optional<DeviceAnswers> _device;
 };

@@ -9,6 +9,7 @@
 #include "data/player/Player.h"
 #include "engine/attribution/Attribution.h"
 #include "engine/device/Device.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
@@ -85,18 +86,26 @@ std::int32_t VersionPart(std::string_view part, const std::string& version, std:
 namespace {
 
 // A request as it stands in the file: an object of escaped texts, indented
-// two levels deep inside the queue's array.
+// two levels deep inside the queue's array, the bytes the indented dump of
+// the record writes. The texts are escaped straight into the file text: an
+// "events" batch is large, and a Json object of it would copy and walk it
+// twice more.
 std::string RequestText(const RequestParameters& parameters) {
-    engine::Json object = engine::Json::object();
-    for (const auto& [name, text] : parameters) object[name] = text;
-    const std::string dumped = engine::DumpIndented(object);
-    std::string indented = "        ";
-    indented.reserve(dumped.size() + 64);
-    for (const char c : dumped) {
-        indented += c;
-        // Newlines inside the texts are escaped, so each one here ends a line of the layout.
-        if (c == '\n') indented += "        ";
+    if (parameters.empty()) return "        {}";
+    std::size_t size = 32;
+    for (const auto& [name, text] : parameters) size += name.size() + text.size() + text.size() / 8 + 24;
+    std::string indented;
+    indented.reserve(size);
+    indented += "        {";
+    bool first = true;
+    for (const auto& [name, text] : parameters) {
+        indented += first ? "\n            " : ",\n            ";
+        first = false;
+        engine::AppendQuoted(indented, name);
+        indented += ": ";
+        engine::AppendQuoted(indented, text);
     }
+    indented += "\n        }";
     return indented;
 }
 
@@ -267,8 +276,8 @@ void TidewheelAnalytics::RecordInstall() {
         identifiers["asid"] = advertisingId;
         identifiers["hw_udid"] = PlayerId();
         RequestParameters parameters;
-        parameters.insert({"new_user_data", self->Serialize(newUser)});
-        parameters.insert({"player_identifiers_data", self->Serialize(identifiers)});
+        parameters.try_emplace("new_user_data", self->Serialize(newUser));
+        parameters.try_emplace("player_identifiers_data", self->Serialize(identifiers));
         self->SendTidewheelRequestWithParameters(std::move(parameters));
     });
 }
@@ -305,7 +314,7 @@ void TidewheelAnalytics::RecordCustomEvent(const std::string& customEventType, C
 void TidewheelAnalytics::SendTidewheelRequestWithParameter(const std::string& parameterKey,
                                                            std::string parameterValue) {
     RequestParameters parameters;
-    parameters.insert({parameterKey, std::move(parameterValue)});
+    parameters.try_emplace(parameterKey, std::move(parameterValue));
     SendTidewheelRequestWithParameters(std::move(parameters));
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <regex>
 
+#include "engine/io/BackgroundWriter.h"
 #include "halvorn_test/LogCapture.h"
 #include "halvorn_test/TempDataFolder.h"
 
@@ -21,7 +22,9 @@ protected:
         Device::ResetOverrides();
         engine::Files::SetPersistentDataPath({});
     }
+    // The identifier file once the background writer has written it.
     std::string StoredIdentifier() const {
+        engine::BackgroundWriter::Shared().Flush();
         std::ifstream in(folder.Path() / "deviceIdentifier");
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -31,6 +34,9 @@ protected:
 TEST_F(DeviceTest, UniqueIdentifierIsMadeOnceAndKeptInTheDataFolder) {
     const std::string first = Device::UniqueIdentifier();
     EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
+    // Asked afresh while its write may still be on its way: the same one.
+    Device::ResetOverrides();
+    EXPECT_EQ(Device::UniqueIdentifier(), first);
     EXPECT_EQ(StoredIdentifier(), first);
     EXPECT_EQ(Device::UniqueIdentifier(), first);
 

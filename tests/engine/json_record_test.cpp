@@ -166,6 +166,30 @@ TEST(JsonText, CompactIndentedAndParse) {
     EXPECT_NE(error.find("parse error"), std::string::npos);
 }
 
+TEST(JsonText, QuotedTextIsWhatTheDumpsWrite) {
+    const std::string texts[] = {
+        "",
+        "plain words",
+        "\" \\ / \b \f \n \r \t",
+        std::string("\0\x01\x1f\x7f", 4),
+        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2 \xf4\x8f\xbf\xbf",
+        // Broken UTF-8: a lone continuation, a cut sequence, an overlong form,
+        // a surrogate, past U+10FFFF, a cut sequence at the very end.
+        "a\x80" "b",
+        "\xe2\x82" "c",
+        "\xc0\xaf",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "end \xf0\x9f",
+    };
+    for (const std::string& text : texts) {
+        std::string quoted = "prefix ";
+        engine::AppendQuoted(quoted, text);
+        EXPECT_EQ(quoted, "prefix " + engine::DumpCompact(engine::Json(text)))
+            << engine::DumpCompact(engine::Json(text));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -10,7 +10,9 @@
 
 #include "data/config/PlayerConfig.h"
 #include "data/player/Player.h"
+#include "engine/device/Device.h"
 #include "engine/device/Hardware.h"
+#include "engine/io/Files.h"
 #include "frame/Singleton.h"
 #include "halvorn_test/LogCapture.h"
 #include "halvorn_test/TempDataFolder.h"
@@ -187,6 +189,38 @@ TEST_F(AnalyticsRecordsTest, SessionsCountFirstAndAFreshPlayerStartsWithAnInstal
     EXPECT_TRUE(queue[0].contains("new_user_data"));
     EXPECT_NE(queue[1].at("session_data").find("\"session_id\": 1"), std::string::npos);
     EXPECT_NE(queue[2].at("session_data").find("\"session_id\": 2"), std::string::npos);
+}
+
+// The API keeps the device's answers between records; they must still follow
+// the device when it changes: another identifier, the override taken out (the
+// data folder's own identifier), another data folder, another platform.
+TEST_F(AnalyticsRecordsTest, RecordsFollowTheDeviceWhenItsAnswersChange) {
+    halvorn_test::TempDataFolder other{"halvorn-records-other"};
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"another identifier", [] { engine::Device::OverrideUniqueIdentifier(std::string(32, 'e')); }},
+        {"no override: the data folder's own", [] { engine::Device::OverrideUniqueIdentifier(std::nullopt); }},
+        {"another data folder", [&] { engine::Files::SetPersistentDataPath(folder.Path()); }},
+        {"another platform", [] { engine::Device::OverridePlatform(engine::RuntimePlatform::Android); }},
+    };
+    Api().RecordFunnelStepEvent("before");
+    for (const auto& change : changes) {
+        change.apply();
+        Api().RecordCurrencyChangeEvent("cash", 1, "c", LoggingUtil::REWARD, LoggingUtil::REWARD);
+        Api().RecordFunnelStepEvent(change.change);
+        for (const auto& record :
+             {analytics->Records("currencychanges").back(), analytics->Records("funnelsteps").back()}) {
+            EXPECT_EQ(record.at("udid"), engine::Device::UniqueIdentifier()) << change.change;
+            EXPECT_EQ(record.at("os"), TidewheelAnalytics::OsName()) << change.change;
+        }
+    }
+    const auto funnel = analytics->Records("funnelsteps");
+    EXPECT_EQ(funnel[1].at("udid"), std::string(32, 'e'));
+    EXPECT_NE(funnel[2].at("udid"), funnel[3].at("udid"));  // each folder has its own
+    EXPECT_EQ(funnel[4].at("os"), "android");
+    engine::Device::ResetOverrides();
 }
 
 TEST(AnalyticsWithoutClient, ABareInstanceDropsItsRecordsWithOneWarning) {

@@ -108,6 +108,29 @@ TEST_F(TidewheelFixture, TheKeptTextIsAlwaysTheRecordsOwnJson) {
     check("after an enqueue on a loaded queue");
 }
 
+// The file text escapes each request's texts itself; it must stay the bytes
+// the record's own indented JSON holds, whatever the texts carry.
+TEST_F(TidewheelFixture, AwkwardTextsKeepTheFileTheRecordsOwnJson) {
+    using namespace std::string_literals;
+    Player::instance->hasAcceptedToS = false;
+    MakeClient();
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {
+        {"plain", "{\"a\": 1}"},
+        {"escapes", "quote \" backslash \\ slash / \b\f\n\r\t"},
+        {"controls", "nul \0 one \x01 unit \x1f delete \x7f"s},
+        {"unicode", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2 \xef\xbf\xbf"},
+        {"broken UTF-8", "lone \x80 cut \xe2\x82 overlong \xc0\xaf surrogate \xed\xa0\x80 past \xf4\x90\x80\x80"},
+        {"empty", ""},
+        {"na\"me\n", "a name that needs escapes"},
+    };
+    for (const auto& [name, text] : texts) client->SendTidewheelRequestWithParameter(name, text);
+    client->SendTidewheelRequestWithParameters(RequestParameters{});  // an empty request too
+    EXPECT_EQ(client->Queue()->DumpIndentedText(), engine::DumpIndented(engine::ToJson(*client->Queue())));
+}
+
 TEST_F(TidewheelFixture, ARestartWithABacklogSendsNothingUntilANewRequestThenTheOldOnesFirst) {
     Player::instance->hasAcceptedToS = false;
     MakeClient();
