@@ -1,6 +1,9 @@
 #include "engine/json/Json.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -62,10 +65,9 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-// How many bytes a byte grows by when quoted: 1 for the escapes of one
-// letter, 5 for the other control characters (a backslash, "u00" and two
-// hexadecimal digits); bytes of 0x80 and more start a sequence that is
-// checked and copied as it is.
+// What quoting a byte takes: 0 nothing (it goes out as it is), 1 an escape of
+// one letter, 5 a "u00" escape with two hexadecimal digits; bytes of 0x80
+// and more start a sequence that is checked and copied as it is.
 constexpr unsigned char kMultiByte = 0xFF;
 constexpr auto kGrowth = [] {
     std::array<unsigned char, 256> growth{};
@@ -75,15 +77,38 @@ constexpr auto kGrowth = [] {
     return growth;
 }();
 
+// How many of the eight bytes at `at` go out as they are before the first
+// that needs a look of its own (a control character, quote, backslash or
+// byte of 0x80 and more); 8 when none does. The word tests may flag bytes
+// above a real hit, never below one, so the lowest flag is exact.
+std::size_t PlainPrefix(const unsigned char* at) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const auto zeroBytes = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+    const std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
+    const std::uint64_t flags =
+        (word & highs) | below0x20 | zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'));
+    if (flags == 0) return 8;
+    // The first byte in memory is the lowest on a little-endian machine.
+    if constexpr (std::endian::native == std::endian::big) return static_cast<std::size_t>(std::countl_zero(flags)) / 8;
+    return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
+
 }  // namespace
 
 void AppendQuoted(std::string& out, std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    // One pass to size the result (and check the UTF-8), one to write it: a
-    // large text costs two plain walks, not an append per escape.
+    // A first walk sizes the result exactly (and checks the UTF-8), so the
+    // second writes into room made once, eight plain bytes at a time.
     std::size_t quoted = size + 2;
     for (std::size_t i = 0; i < size;) {
+        if (i + 8 <= size) {
+            const std::size_t plain = PlainPrefix(bytes + i);
+            i += plain;
+            if (plain == 8) continue;
+        }
         const unsigned char growth = kGrowth[bytes[i]];
         if (growth != kMultiByte) {
             quoted += growth;
@@ -99,14 +124,25 @@ void AppendQuoted(std::string& out, std::string_view text) {
         i += length;
     }
     const std::size_t start = out.size();
+    // A little room past the text for what the caller writes after it.
+    if (out.capacity() < start + quoted + 16) out.reserve(start + quoted + 16);
     out.resize(start + quoted);
     char* to = out.data() + start;
     *to++ = '"';
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size;) {
+        if (i + 8 <= size) {
+            // The rest of the text and the closing quote fit after `to`.
+            std::memcpy(to, bytes + i, 8);
+            const std::size_t plain = PlainPrefix(bytes + i);
+            to += plain;
+            i += plain;
+            if (plain == 8) continue;
+        }
         const unsigned char c = bytes[i];
         const unsigned char growth = kGrowth[c];
-        if (growth == 0 || growth == kMultiByte) {
+        if (growth == 0 || growth == kMultiByte) {  // the sequences were checked above
             *to++ = static_cast<char>(c);
+            ++i;
             continue;
         }
         *to++ = '\\';
@@ -141,6 +177,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
                 *to++ = digits[c & 15];
             }
         }
+        ++i;
     }
     *to = '"';
 }

@@ -14,7 +14,9 @@
 
 class CustomEventData {
 public:
-    CustomEventData() : _fields(engine::Json::object()) {}
+    // Room for a record's usual fields at once, rather than growing field by
+    // field in a burst of records.
+    CustomEventData() : _fields(engine::Json::object()) { _fields.get_ref<engine::Json::object_t&>().reserve(16); }
 
     CustomEventData& Set(const std::string& key, std::string value);
     CustomEventData& Set(const std::string& key, const char* value);  // null is written as JSON null

@@ -92,11 +92,9 @@ namespace {
 // twice more.
 std::string RequestText(const RequestParameters& parameters) {
     if (parameters.empty()) return "        {}";
-    std::size_t size = 32;
-    for (const auto& [name, text] : parameters) size += name.size() + text.size() + text.size() / 8 + 24;
-    std::string indented;
-    indented.reserve(size);
-    indented += "        {";
+    // AppendQuoted makes the room for each text, so a large one is not
+    // copied into a larger buffer halfway.
+    std::string indented = "        {";
     bool first = true;
     for (const auto& [name, text] : parameters) {
         indented += first ? "\n            " : ",\n            ";
@@ -356,11 +354,13 @@ void TidewheelAnalytics::FlushCustomEvents() {
     isBatchingCustomEvents = false;
     if (batchedCustomEvents.empty()) return;
     engine::Json events = engine::Json::array();
+    events.get_ref<engine::Json::array_t&>().reserve(batchedCustomEvents.size());
     for (auto& wrapped : batchedCustomEvents) {
         engine::Json element = engine::Json::object();
-        element["event_type"] = "custom";
-        element["ts"] = wrapped.ts;
-        element["event_data"] = std::move(wrapped.eventData);
+        element.get_ref<engine::Json::object_t&>().reserve(3);
+        engine::AppendMember(element, "event_type", "custom");
+        engine::AppendMember(element, "ts", wrapped.ts);
+        engine::AppendMember(element, "event_data", std::move(wrapped.eventData));
         events.push_back(std::move(element));
     }
     batchedCustomEvents.clear();
