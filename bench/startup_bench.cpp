@@ -4,9 +4,10 @@
 // an empty boot of the engine (a scene of one empty object), for a first
 // launch on an empty data folder and for a returning player whose data folder
 // a first run that quit left behind (put back before every run, so each boot
-// sees the same files). Goal: start-up at most 2 times the empty boot.
+// sees the same files).
 //
-// Two measures of each:
+// Two measures of each; the goal (start-up at most 2 times the empty boot) is
+// the first's, the game's own start as a player sees it:
 // - The game's own process, from its start to the start-up run's "Finished"
 //   log line, beside the same program booting a content folder whose boot
 //   scene is one empty object, from its start to its exit after one frame.
@@ -15,8 +16,9 @@
 // - In this process, from an engine reset to the start-up run's Finished,
 //   beside the same reset and display with the empty scene and one frame.
 //   Templates and the catalogue are warm here, so this isolates the steps'
-//   own work. Both clocks stop there; the teardown and the background writes
-//   the run handed over (the queue file's fsyncs) are outside the timed part.
+//   own work (a figure to watch, not the goal).
+// Every clock stops at its end point; the teardown and the background writes
+// the run handed over (the queue file's fsyncs) are outside the timed part.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -295,9 +297,9 @@ int main(int argc, char** argv) {
          {"BM_GameProcessReturningPlayer", "BM_GameProcessEmptyBoot",
           "game process, returning player to start-up Finished / empty boot (goal at most 2x)"},
          {"BM_FirstLaunchToFinished", "BM_EmptyBoot",
-          "in process, first launch to start-up Finished / empty boot (goal at most 2x)"},
+          "in process, first launch to start-up Finished / empty boot (the steps' own work)"},
          {"BM_ReturningPlayerToFinished", "BM_EmptyBoot",
-          "in process, returning player to start-up Finished / empty boot (goal at most 2x)"}});
+          "in process, returning player to start-up Finished / empty boot (the steps' own work)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bench_boot::RemoveDataFolder();
