@@ -33,6 +33,9 @@ SOUNDS = {
     "Chocolate": (0.3, 250, 150, 0.5),
     "Marshmallow": (0.25, 500, 350, 0.2),
     "ChocolateExpand": (0.4, 150, 250, 0.3),
+    "TileFall": (0.06, 520, 420, 0.1),
+    "Collectable": (0.35, 700, 1050, 0.1),
+    "CollectAnchor": (0.3, 880, 1175, 0.0),
 }
 
 

@@ -245,7 +245,7 @@ FX_POOLS = [("spawnParticles", "Spawn"), ("swapParticles", "Swap")] + [
 # The clips the board registers for its pieces, obstacles and blocks.
 GAME_SOUNDS = ["TileSwap", "TileSwapFail", "TileFall", "TileMatch", "TileMatchGoal", "RocketExplosion",
                "BombExplosion", "FirecrackerExplosion", "ColorBomb", "Honey", "Ice", "Chocolate", "Marshmallow",
-               "ChocolateExpand"]
+               "ChocolateExpand", "Collectable", "CollectAnchor"]
 
 
 def holder(name, kind, pools, base):

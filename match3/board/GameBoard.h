@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tasks/Coroutine.h"
+#include "engine/tween/Tweens.h"
 #include "match3/board/GameState.h"
 #include "match3/board/Obstacle.h"
 #include "match3/levels/GameConfiguration.h"
@@ -39,6 +41,7 @@ class DooberPool;
 class FxPool;
 class GameBoardBorder;
 class GameUi;
+class Collectable;
 class Tile;
 class TilePool;
 
@@ -150,6 +153,39 @@ public:
     // Sends the piece's goal icon to the HUD (callers check that it counts).
     void SpawnDooberForTile(Tile* tile, float dooberDelay);
 
+    // ---- Settling: pieces fall into empty cells, columns refill from above ------------------
+    // A cell of a falling path.
+    struct Cell {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    using Path = std::vector<Cell>;
+
+    // Starts a settle; every removal of pieces ends with one. Input stays
+    // locked until a settle finds no new match, and each settle ends with the
+    // scene's end check.
+    void ApplyGravity();
+    engine::Coroutine ApplyGravityAsync();
+    // One drop pass and the refill passes, again until nothing moves.
+    engine::Coroutine ApplyGravityInternal();
+    int NumEmptiesInColumn(int x) const;
+    bool GenerateNewTileToFillEmptyCell(int x);
+    void FindPathForTile(int x, int y, Path& path) const;
+    bool AddVerticalPathForTile(int x, int y, Path& path) const;
+    bool AddDiagonalPathForTile(int x, int y, Path& path) const;
+    // Updates the grid at once and animates the piece along its path.
+    bool MoveTileByPath(int x, int y, const Path& path);
+    float GetTimeNeededForDrop(int i) const;
+    // Whether a fixed block, or a chain or jelly, stands anywhere above the cell.
+    bool IsTileBlocked(int x, int y) const;
+    // Whether no piece above the cell could fall into it.
+    bool IsTileEmptyAbove(int x, int y) const;
+
+    // A collectable that reached the bottom of its column is collected.
+    engine::Coroutine DestroyCollectableAsync(engine::Ref<engine::SceneObject> collectableTile, float delay);
+    void DestroyCollectable(Collectable* collectableTile);
+
     // Obstacles: queries by cell index (false where the cell has none).
     bool ContainsObstacleThatProtectsUnderlyingItemFromExploding(int idx) const;
     bool ContainsObstacleThatPreventsUnderlyingItemFromFalling(int idx) const;
@@ -186,6 +222,12 @@ private:
     TileObject TakePiece(Core::ObjectPool* pool, int x, int y, int itemCount);
     void PlaceObstacles();
     void FitCamera();
+    // Looks for the matches a settle left and resolves them as a cascade;
+    // `found` tells whether there were any.
+    engine::Coroutine ResolveCascadeMatches(bool* found);
+    bool IsFixedBlockOrStuck(int x, int y) const;
+    // The running drop animation of each piece, so that a second fall replaces the first.
+    std::unordered_map<TileObject, engine::TweenId> dropTweens;
 };
 
 }  // namespace Cobbleton::Game::Common
