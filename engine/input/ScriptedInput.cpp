@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/device/Battery.h"
+#include "engine/device/LowMemory.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
@@ -35,9 +37,9 @@ std::optional<ScriptedEvent> ReadEvent(const Json& j, std::string& error) {
     e.frame = j["frame"].get<long long>();
     const std::string type = j.value("type", "");
     static const std::pair<const char*, ScriptedKind> kinds[] = {
-        {"tap", ScriptedKind::Tap},   {"down", ScriptedKind::Down},   {"up", ScriptedKind::Up},
-        {"key", ScriptedKind::Key},   {"pause", ScriptedKind::Pause}, {"resume", ScriptedKind::Resume},
-        {"quit", ScriptedKind::Quit},
+        {"tap", ScriptedKind::Tap},   {"down", ScriptedKind::Down},           {"up", ScriptedKind::Up},
+        {"key", ScriptedKind::Key},   {"pause", ScriptedKind::Pause},         {"resume", ScriptedKind::Resume},
+        {"quit", ScriptedKind::Quit}, {"lowmemory", ScriptedKind::LowMemory}, {"battery", ScriptedKind::Battery},
     };
     auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return type == k.first; });
     if (kind == std::end(kinds)) {
@@ -59,6 +61,13 @@ std::optional<ScriptedEvent> ReadEvent(const Json& j, std::string& error) {
             return std::nullopt;
         }
         e.key = *key;
+    }
+    if (e.kind == ScriptedKind::Battery) {
+        if (!j.contains("level") || !j["level"].is_number() || j["level"].get<double>() > 1.0) {
+            error = "a battery entry needs a number \"level\" of at most 1: " + j.dump();
+            return std::nullopt;
+        }
+        e.batteryLevel = j["level"].get<float>();
     }
     return e;
 }
@@ -153,6 +162,12 @@ void ScriptedInput::Advance() {
                 break;
             case ScriptedKind::Quit:
                 Application::Get().Quit();
+                break;
+            case ScriptedKind::LowMemory:
+                LowMemory::Raise();
+                break;
+            case ScriptedKind::Battery:
+                Battery::OverrideLevel(e.batteryLevel);
                 break;
         }
     }

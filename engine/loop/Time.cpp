@@ -40,9 +40,18 @@ std::chrono::system_clock::time_point Time::Now() {
     if (dynamic_cast<RealClock*>(&clock)) return std::chrono::system_clock::now();
     // A fixed epoch keeps virtual runs repeatable: 2024-01-01 00:00:00 UTC.
     const auto epoch = std::chrono::sys_days{std::chrono::year{2024} / 1 / 1};
+    double seconds = clock.Seconds();
+    if (const auto* virtualClock = dynamic_cast<const VirtualClock*>(&clock)) seconds += virtualClock->WallClockShift();
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(clock.Seconds()));
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
     return std::chrono::system_clock::time_point(epoch) + elapsed;
+}
+
+std::chrono::steady_clock::time_point Time::SteadyNow() {
+    // Every loop clock counts steady seconds (the real one from the monotonic clock).
+    const double seconds = Application::Get().GetClock().Seconds();
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 double RealClock::Seconds() const {

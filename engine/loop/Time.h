@@ -27,6 +27,9 @@ public:
     // Local wall-clock date-time, as events and logs record it. On a virtual
     // clock this is a fixed epoch plus the virtual seconds.
     static std::chrono::system_clock::time_point Now();
+    // The loop's clock as a steady time: it never moves back and a change of
+    // the wall clock does not move it, so differences of it are durations.
+    static std::chrono::steady_clock::time_point SteadyNow();
 };
 
 // The source of seconds for the frame loop. The real clock reads the monotonic
@@ -48,11 +51,18 @@ public:
     }
     void SetStep(double step) { _step = step; }
     double Step() const { return _step; }
+    // Moves the wall clock that Time::Now reads, as a time sync moves a
+    // device's clock, and leaves the loop's seconds as they are.
+    void ShiftWallClock(double seconds) {
+        _wallShift.store(_wallShift.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
+    }
+    double WallClockShift() const { return _wallShift.load(std::memory_order_relaxed); }
 
 private:
     // Read from pool threads too (Time::Now stamps their events); only the
     // main thread advances it.
     std::atomic<double> _seconds{0};
+    std::atomic<double> _wallShift{0};
     double _step;
 };
 

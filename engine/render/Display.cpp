@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/device/LowMemory.h"
 #include "engine/imgui/ImGuiLayer.h"
 #include "engine/input/FrameInput.h"
 #include "engine/input/Input.h"
@@ -161,6 +162,9 @@ void Display::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             app.Quit();
+            break;
+        case SDL_APP_LOWMEMORY:
+            LowMemory::Raise();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.NotifyPause(true);

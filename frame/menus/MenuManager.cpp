@@ -252,6 +252,13 @@ std::vector<IMenu*> MenuManager::MenuStack() const {
     return out;
 }
 
+std::vector<engine::Ref<IMenu>> MenuManager::MenuStackRefs() const {
+    std::vector<engine::Ref<IMenu>> out;
+    out.reserve(_menuStateStack.size());
+    for (const auto& entry : _menuStateStack) out.push_back(entry.Menu);
+    return out;
+}
+
 const MenuState* MenuManager::EntryOf(IMenu* menu, DeadEntries dead) const {
     if (!menu) return nullptr;
     // A live menu may sit at the address of a destroyed one whose entry is

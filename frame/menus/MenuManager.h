@@ -57,6 +57,9 @@ public:
     void RemoveMenu(engine::SceneObject* object, bool destroy);
 
     std::vector<IMenu*> MenuStack() const;
+    // The same copy as handles: an entry whose menu was destroyed without
+    // being taken off reads as null instead of pointing at a freed menu.
+    std::vector<engine::Ref<IMenu>> MenuStackRefs() const;
     bool IsMenuVisible(IMenu* menu) const;
     bool IsMenuInteractable(IMenu* menu) const;
     bool IsTopMenu(IMenu* menu) const;

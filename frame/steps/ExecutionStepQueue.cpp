@@ -352,10 +352,10 @@ void ExecutionStepQueue::StartAction(ExecutionInfo& info) {
         Lock lock(_executionsLock);
         _stepExecutionThreadId[step] = threadId;
     }
-    LocalDateTime startTime;
+    StepClockReading startTime;
     {
         Lock lock(_timeLock);
-        startTime = engine::Time::Now();
+        startTime = StepClockReading::Now();
         _stepStartTime[step] = startTime;
     }
     RaiseStepStateChanged(StepStateChangedEventArgs(info.StepRef(), this, StepStateChangedEventArgs::State::Executing,
@@ -438,11 +438,11 @@ void ExecutionStepQueue::CollectStep(const InfoPtr& info, bool failed) {
     MarkCompleted(step);
     std::erase_if(_runningExecutionInfoToTasks, [&](const auto& entry) { return entry.first == info.get(); });
 
-    LocalDateTime startTime = LocalDateTime::min();
-    LocalDateTime finishTime;
+    StepClockReading startTime = StepClockReading::None();
+    StepClockReading finishTime;
     {
         Lock lock(_timeLock);
-        finishTime = engine::Time::Now();
+        finishTime = StepClockReading::Now();
         _stepFinishTime[step] = finishTime;
         if (auto it = _stepStartTime.find(step); it != _stepStartTime.end()) startTime = it->second;
     }
@@ -486,7 +486,7 @@ void ExecutionStepQueue::SetState(State state) {
     Lock lock(_executionsLock);
     if (CurrentState() == state) return;
     _currentState.store(state, std::memory_order_release);
-    RaiseStepQueueStateChanged(StepQueueStateChangedEventArgs(this, state, engine::Time::Now()));
+    RaiseStepQueueStateChanged(StepQueueStateChangedEventArgs(this, state, StepClockReading::Now()));
 }
 
 void ExecutionStepQueue::RaiseStepQueueStateChanged(StepQueueStateChangedEventArgs args) {

@@ -143,8 +143,8 @@ private:
     std::vector<StepStateChangedEventArgs> _pendingStepStateChangedEvents;
 
     mutable std::recursive_mutex _timeLock;
-    std::unordered_map<ExecutionStep*, LocalDateTime> _stepStartTime;
-    std::unordered_map<ExecutionStep*, LocalDateTime> _stepFinishTime;
+    std::unordered_map<ExecutionStep*, StepClockReading> _stepStartTime;
+    std::unordered_map<ExecutionStep*, StepClockReading> _stepFinishTime;
 
     mutable std::recursive_mutex _executionsLock;
     std::unordered_map<ExecutionStep*, Method> _stepExecutionMethod;

@@ -16,15 +16,29 @@ class ExecutionStep;
 class ExecutionStepQueue;
 
 using LocalDateTime = std::chrono::system_clock::time_point;
+// Durations are differences of steady times: a wall-clock change during a
+// run (a time sync at boot) cannot make them negative or huge.
+using SteadyTimePoint = std::chrono::steady_clock::time_point;
+
+// One moment read on both clocks.
+struct StepClockReading {
+    LocalDateTime Local;
+    SteadyTimePoint Steady;
+
+    static StepClockReading Now();
+    // What an Executing event carries as its finish time.
+    static StepClockReading None() { return {LocalDateTime::min(), SteadyTimePoint::min()}; }
+};
 
 struct StepQueueStateChangedEventArgs {
     StepQueueStateChangedEventArgs(Halvorn::Util::ExecutionStepQueue* queue, ExecutionStepQueueState state,
-                                   LocalDateTime time)
-        : ExecutionStepQueue(queue), State(state), Time(time) {}
+                                   StepClockReading time)
+        : ExecutionStepQueue(queue), State(state), Time(time.Local), SteadyTime(time.Steady) {}
 
     Halvorn::Util::ExecutionStepQueue* ExecutionStepQueue;
     ExecutionStepQueueState State;
     LocalDateTime Time;
+    SteadyTimePoint SteadyTime;
 };
 
 struct StepStateChangedEventArgs {
@@ -32,17 +46,19 @@ struct StepStateChangedEventArgs {
 
     // An Executing event: the step has no finish time yet.
     StepStateChangedEventArgs(engine::Ref<Halvorn::Util::ExecutionStep> step, Halvorn::Util::ExecutionStepQueue* queue,
-                              State stepState, LocalDateTime startTime, std::int32_t executionThread)
-        : StepStateChangedEventArgs(std::move(step), queue, stepState, startTime, LocalDateTime::min(),
+                              State stepState, StepClockReading startTime, std::int32_t executionThread)
+        : StepStateChangedEventArgs(std::move(step), queue, stepState, startTime, StepClockReading::None(),
                                     executionThread) {}
     StepStateChangedEventArgs(engine::Ref<Halvorn::Util::ExecutionStep> step, Halvorn::Util::ExecutionStepQueue* queue,
-                              State stepState, LocalDateTime startTime, LocalDateTime finishTime,
+                              State stepState, StepClockReading startTime, StepClockReading finishTime,
                               std::int32_t executionThread)
         : ExecutionStep(std::move(step)),
           ExecutionStepQueue(queue),
           StepState(stepState),
-          StartTime(startTime),
-          FinishTime(finishTime),
+          StartTime(startTime.Local),
+          FinishTime(finishTime.Local),
+          SteadyStartTime(startTime.Steady),
+          SteadyFinishTime(finishTime.Steady),
           ExecutionThread(executionThread) {}
 
     engine::Ref<Halvorn::Util::ExecutionStep> ExecutionStep;
@@ -51,6 +67,9 @@ struct StepStateChangedEventArgs {
     LocalDateTime StartTime;
     // The minimum date-time in an Executing event.
     LocalDateTime FinishTime;
+    // The same two moments on the steady clock (the minimum for no finish yet).
+    SteadyTimePoint SteadyStartTime;
+    SteadyTimePoint SteadyFinishTime;
     // The thread that started the step (the main thread is 1); -1 when none was recorded.
     std::int32_t ExecutionThread;
 };

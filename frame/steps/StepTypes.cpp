@@ -1,5 +1,6 @@
 #include "frame/steps/StepTypes.h"
 
+#include "engine/loop/Time.h"
 #include "frame/steps/StepEventArgs.h"
 
 namespace Halvorn::Util {
@@ -53,5 +54,7 @@ std::string_view ToString(StepStateChangedEventArgs::State state) {
     }
     return "Unknown";
 }
+
+StepClockReading StepClockReading::Now() { return {engine::Time::Now(), engine::Time::SteadyNow()}; }
 
 }  // namespace Halvorn::Util

@@ -11,6 +11,7 @@
 #include "engine/types/TypeRegistry.h"
 #include "frame/AppInterface.h"
 #include "story/StoryPlayer.h"
+#include "telemetry/performance/PerformanceLogger.h"
 
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<LocationManager>("LocationManager")
@@ -47,6 +48,9 @@ engine::Task<> LocationManager::TransitToLocation(std::optional<std::string> loc
     currentLocation = location;
     if (Player::instance) Player::instance->currentLocationID = id;
     onLocationLoaded.Invoke();
+    if (AppInterface::DoesInstanceExist())
+        if (auto* performance = AppInterface::Instance()->performanceLogger.Get())
+            performance->AttemptToLogOnLocationChange();
 }
 
 engine::Task<> LocationManager::PlayOnboardingStory() {

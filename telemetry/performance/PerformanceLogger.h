@@ -1,16 +1,23 @@
 // Frame-rate, battery and low-memory telemetry, held by the service locator
-// and told of menu, location and puzzle changes. For now it carries the
-// hardware block that diagnostics and low-memory records end with, and it
-// follows the menu manager's top menu, which its frame-rate records will be
-// labelled with.
+// and told of menu, location and puzzle changes. It keeps one frame-rate
+// record per stretch of time in which the same top menu is shown in the same
+// scene and reports it as a "diagnostics" record when that stretch ends (and
+// as a snapshot when the player moves to another location); it reports the
+// battery drain of each foreground session and every low-memory notice. The
+// start-up, resume and background steps open and close its sessions.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/events/Event.h"
+#include "frame/menus/IMenu.h"
+#include "frame/menus/MenuState.h"
 #include "telemetry/analytics/CustomEventData.h"
+#include "telemetry/performance/FPSRecord.h"
 
 namespace Halvorn::UI {
 class MenuManager;
@@ -18,22 +25,89 @@ class MenuManager;
 
 class PerformanceLogger : public engine::Component {
 public:
+    static constexpr const char* supergame = "supergame";
+    static constexpr const char* match3 = "match3";
+    static constexpr const char* nomenu = "nomenu";
+    static constexpr const char* unknownmenu = "unknownmenu";
+    static constexpr float RecordingFPSDelay = 1.0f;  // seconds not sampled after each restart
+    static constexpr std::int32_t LogFPSMinSamples = 30;
+
+    // The menu a record was shown under. The menu stack destroys a closed
+    // menu just before it tells of the new top, and our engine shows a
+    // destroyed object as gone at once; so the name is kept from when the
+    // menu came on top, and the menu counts as gone only once the logger has
+    // seen a frame through since its destroy, as an engine that frees
+    // destroyed objects at the end of the frame would show it.
+    class ShownMenu {
+    public:
+        ShownMenu() = default;
+        explicit ShownMenu(engine::Ref<Halvorn::UI::IMenu> menu);
+
+        bool IsNone() const { return _menu.Empty(); }
+        bool IsSameMenu(const engine::Ref<Halvorn::UI::IMenu>& menu) const;
+        // Called once a frame; cheap while the menu lives.
+        void NoteFrame() {
+            if (!_gone && !_menu.Empty() && !_menu) _gone = true;
+        }
+        // The name of the menu's scene object; empty when it is gone or has none.
+        std::string Name() const;
+
+    private:
+        engine::Ref<Halvorn::UI::IMenu> _menu;
+        std::string _name;
+        bool _gone = false;
+    };
+
     // Sets the hardware figures on `dictionary`, each key replacing a value
     // already there, in the records' order.
     static void AppendHardwareInfo(CustomEventData& dictionary);
 
-    // Moves the subscription to TopMenuChanged from the old manager to the new one.
-    void SetMenuManager(Halvorn::UI::MenuManager* manager);
+    // The menu stack whose top-menu changes are observed; setting it moves
+    // the TopMenuChanged handler from the previous stack to the new one.
     Halvorn::UI::MenuManager* MenuManager() const { return _menuManager.Get(); }
-    // The object name of the top menu after the last change; empty with no menu.
-    const std::string& TopMenu() const { return _topMenu; }
+    void SetMenuManager(Halvorn::UI::MenuManager* manager);
 
+    // Starts a foreground session: a new record, the session's battery level
+    // and start time; the first call also listens to the low-memory notice,
+    // once for the run.
+    void SetupNewSessionMonitoring();
+    // The session's battery drain, then the open record; the record is closed.
+    void LogPerformanceOnBackground();
+    // After the player moved to another location: a snapshot of the open
+    // record, which goes on.
+    void AttemptToLogOnLocationChange();
+    // Sends `record` unless it has fewer than LogFPSMinSamples samples.
+    static void AttemptToLog(const FPSRecord& record, const ShownMenu& oldMenu, const std::string& scene);
+
+    // Handlers.
+    void TopMenuChanged(Halvorn::UI::MenuManager* sender, const Halvorn::UI::MenuManagerChangedEventArgs& args);
+    void ResetFPSRecordForMatch3();
+    void ResetFPSRecordForSuperGame();
+    void LowMemoryWarningOccured();
+
+    // For tests and developer overlays: the open record, if any, and the scene.
+    const std::optional<FPSRecord>& OpenRecord() const { return _fpsRecord; }
+    const std::string& CurrentScene() const { return _currentScene; }
+
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    void OnTopMenuChanged(Halvorn::UI::MenuManager& manager);
+    void ReportAndRestartRecord();
+    void AttemptToLogSessionBatteryUsage();
 
     engine::Ref<Halvorn::UI::MenuManager> _menuManager;
-    engine::EventToken _token = 0;
-    std::string _topMenu;
+    engine::EventToken _topMenuToken = 0;
+    float _timeInCurrentMenu = 0;
+    std::optional<FPSRecord> _fpsRecord;
+    ShownMenu _currentActiveMenu;
+    std::string _currentScene;
+    float _sessionStartBatteryLevel = -1;
+    float _sessionStartTime = 0;
+
+    // Subscriptions for the whole run, taken back when the logger goes.
+    engine::EventToken _lowMemoryToken = 0;
+    engine::EventToken _match3StartToken = 0;
+    engine::EventToken _match3EndToken = 0;
 };

@@ -7,25 +7,12 @@
 # install.
 # Usage: analytics_e2e.sh GAME_BINARY CONTENT_DIR LOCAL_EVENT_SERVICE
 set -eu
+. "$(dirname "$0")/local_service.sh"
 game=$1
 content=$2
 service=$3
 data=$(mktemp -d)
-"$service" --out "$data/received.jsonl" >"$data/port" &
-service_pid=$!
-trap 'kill $service_pid 2>/dev/null; rm -rf "$data"' EXIT
-
-fail() {
-    echo "$1" >&2
-    [ -f "$2" ] && cat "$2" >&2
-    exit 1
-}
-
-# A loaded machine can take a while to start the service.
-for _ in $(seq 1200); do [ -s "$data/port" ] && break; sleep 0.05; done
-[ -s "$data/port" ] || fail "the local event service did not start" /dev/null
-HALVORN_EVENT_SERVICE_URL="http://127.0.0.1:$(head -n1 "$data/port")/events"
-export HALVORN_EVENT_SERVICE_URL
+start_local_service "$service" "$data"
 
 check() {
     python3 - "$data" "$1" <<'PY'

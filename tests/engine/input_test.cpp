@@ -1,8 +1,11 @@
 // Input state across frames and the scripted input that drives headless runs.
 #include "engine/input/Input.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/device/Battery.h"
+#include "engine/device/LowMemory.h"
 #include "engine/input/FrameInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/loop/Application.h"
@@ -72,6 +75,9 @@ TEST_F(InputTest, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"frame\": 1, \"type\": \"tap\"}]", "\"x\" and \"y\""},
         {"[{\"frame\": 1, \"type\": \"key\", \"key\": \"Banana\"}]", "unknown \"key\""},
         {"[{\"frame\": -1, \"type\": \"quit\"}]", "frame"},
+        {"[{\"frame\": 1, \"type\": \"battery\"}]", "\"level\""},
+        {"[{\"frame\": 1, \"type\": \"battery\", \"level\": \"full\"}]", "\"level\""},
+        {"[{\"frame\": 1, \"type\": \"battery\", \"level\": 1.5}]", "at most 1"},
         {"{not json", "parse"},
     };
     for (const auto& [text, fragment] : cases) {
@@ -114,6 +120,47 @@ TEST_F(InputTest, ScriptedPauseResumeAndQuitReachTheApplication) {
 TEST_F(InputTest, AMissingScriptFileIsAnError) {
     halvorn_test::ExpectError("Input script /nonexistent/script.json not found");
     EXPECT_EQ(ScriptedInput::Load("/nonexistent/script.json"), nullptr);
+}
+
+TEST_F(InputTest, ScriptedLowMemoryRaisesTheNoticeAndBatterySetsTheLevelAtTheirFrames) {
+    std::string error;
+    const auto events = ScriptedInput::Parse(R"([{"frame": 1, "type": "battery", "level": 0.8},
+                                                 {"frame": 2, "type": "lowmemory"},
+                                                 {"frame": 3, "type": "lowmemory"},
+                                                 {"frame": 3, "type": "battery", "level": -1}])",
+                                             error);
+    ASSERT_TRUE(events.has_value()) << error;
+    input.SetScript(std::make_unique<ScriptedInput>(*events));
+    int notices = 0;
+    const auto token = engine::LowMemory::Notice().Add([&] { ++notices; });
+    std::vector<std::pair<int, float>> seen;  // notices so far and the level, after each frame
+    for (int frame = 0; frame < 5; ++frame) {
+        halvorn_test::RunFrames(1);
+        seen.emplace_back(notices, engine::Battery::Level());
+    }
+    engine::LowMemory::Notice().Remove(token);
+    engine::Battery::OverrideLevel(std::nullopt);
+    const float platform = seen[0].second;  // whatever this machine says before the script does
+    EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{0, platform}, {0, 0.8f}, {1, 0.8f}, {2, -1.0f}, {2, -1.0f}}));
+}
+
+TEST(Battery, PowerInformationBecomesAFractionOrUnknown) {
+    const struct {
+        SDL_PowerState state;
+        int percent;
+        float level;
+    } cases[] = {
+        {SDL_POWERSTATE_ON_BATTERY, 40, 0.4f},   {SDL_POWERSTATE_CHARGING, 100, 1.0f},
+        {SDL_POWERSTATE_CHARGED, 0, 0.0f},       {SDL_POWERSTATE_ON_BATTERY, -1, -1.0f},
+        {SDL_POWERSTATE_NO_BATTERY, 100, -1.0f}, {SDL_POWERSTATE_UNKNOWN, 50, -1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(engine::BatteryLevelFromPowerInfo(c.state, c.percent), c.level) << c.state << " " << c.percent;
+    // This machine answers a fraction, or unknown (a desktop without a battery).
+    EXPECT_LE(engine::Battery::Level(), 1.0f);
+    engine::Battery::OverrideLevel(0.25f);
+    EXPECT_FLOAT_EQ(engine::Battery::Level(), 0.25f);
+    engine::Battery::OverrideLevel(std::nullopt);
 }
 
 }  // namespace

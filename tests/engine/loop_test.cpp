@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -351,3 +352,14 @@ TEST(FrameLoop, ResetStartsOver) {
 }
 
 }  // namespace
+
+TEST(FrameLoop, AWallClockShiftMovesLocalTimeButNotTheSteadyClock) {
+    RunFrames(31);
+    const auto local = Time::Now();
+    const auto steady = Time::SteadyNow();
+    auto& clock = dynamic_cast<engine::VirtualClock&>(Application::Get().GetClock());
+    clock.ShiftWallClock(-3600);  // a time sync puts the device's clock an hour back
+    RunFrames(30);
+    EXPECT_NEAR(std::chrono::duration<double>(Time::Now() - local).count(), 1.0 - 3600, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(Time::SteadyNow() - steady).count(), 1.0, 1e-6);
+}

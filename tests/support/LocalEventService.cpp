@@ -173,11 +173,16 @@ LocalEventService::LocalEventService() {
     // listener in front of it records each request whole and decides, per
     // connection, whether it reaches the server at all.
     _http = std::make_unique<httplib::Server>();
-    _http->Post(".*", [this](const httplib::Request&, httplib::Response& response) {
-        std::lock_guard lock(_mutex);
-        response.status = _forwardStatus;
-        response.set_content("{}", "application/json");
-    });
+    // The body is drained unread: the front listener has recorded it, and
+    // cpp-httplib's own form parsing refuses a form above 8 KB (413), which a
+    // batch of records with their hardware blocks easily passes.
+    _http->Post(".*",
+                [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& content) {
+                    content([](const char*, std::size_t) { return true; });
+                    std::lock_guard lock(_mutex);
+                    response.status = _forwardStatus;
+                    response.set_content("{}", "application/json");
+                });
     _http->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
         std::lock_guard lock(_mutex);
         response.status = _forwardStatus;

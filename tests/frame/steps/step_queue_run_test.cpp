@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -328,6 +329,28 @@ TEST_F(StepQueueRunTest, PauseAndResumeInTheWrongStateAreLoggedAndIgnored) {
     queue->PauseExecution();  // Finished
     EXPECT_EQ(queue->CurrentState(), State::Finished);
     EXPECT_EQ(Events(), (Lines{"queue Running", "step A Executing", "step A Finished", "queue Finished"}));
+}
+
+TEST_F(StepQueueRunTest, StepAndQueueEventsCarrySteadyTimesThatAWallClockChangeLeavesAlone) {
+    auto& clock = dynamic_cast<engine::VirtualClock&>(engine::Application::Get().GetClock());
+    auto* a = AddStep("A");
+    a->work = [&] {
+        clock.ShiftWallClock(-3600);  // a time sync during the step
+        clock.Advance(0.25);
+    };
+    std::vector<StepQueueStateChangedEventArgs> queueEvents;
+    queue->StepQueueStateChanged.Add(
+        [&](ExecutionStepQueue&, const StepQueueStateChangedEventArgs& args) { queueEvents.push_back(args); });
+    Start();
+
+    const auto seconds = [](auto duration) { return std::chrono::duration<double>(duration).count(); };
+    ASSERT_EQ(stepEvents.size(), 2u);
+    EXPECT_EQ(stepEvents[0].SteadyFinishTime, SteadyTimePoint::min());
+    EXPECT_NEAR(seconds(stepEvents[1].FinishTime - stepEvents[1].StartTime), 0.25 - 3600, 1e-6);
+    EXPECT_NEAR(seconds(stepEvents[1].SteadyFinishTime - stepEvents[1].SteadyStartTime), 0.25, 1e-6);
+    ASSERT_EQ(queueEvents.size(), 2u);
+    EXPECT_NEAR(seconds(queueEvents[1].SteadyTime - queueEvents[0].SteadyTime), 0.25, 1e-6);
+    EXPECT_EQ(queueEvents[0].SteadyTime, stepEvents[0].SteadyStartTime);
 }
 
 }  // namespace

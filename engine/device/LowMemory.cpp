@@ -1,0 +1,10 @@
+#include "engine/device/LowMemory.h"
+
+namespace engine {
+
+Event<>& LowMemory::Notice() {
+    static Event<> notice;
+    return notice;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "telemetry/performance/FPSRecord.h"
+
+#include <algorithm>
+
+#include "engine/device/Battery.h"
+
+void FPSRecord::RecordFrame(float frameDeltaTime) {
+    _samples += 1;
+    totalDeltaTime += frameDeltaTime;
+    const float fps = 1.0f / frameDeltaTime;
+    _minFPS = std::min(_minFPS.value_or(fps), fps);
+    _maxFPS = std::max(_maxFPS.value_or(fps), fps);
+}
+
+std::optional<float> FPSRecord::AverageFPS() const {
+    if (_samples == 0) return std::nullopt;
+    return static_cast<float>(_samples) / totalDeltaTime;
+}
+
+float FPSRecord::BatteryPercentageUsage() const {
+    if (_initialBatteryLevel < 0) return -1.0f;
+    const float level = engine::Battery::Level();
+    // A level that became unknown meanwhile tells nothing about the drain
+    // (subtracting it would report more than a full charge).
+    if (level < 0) return -1.0f;
+    return std::max(0.0f, _initialBatteryLevel - level);
+}
