@@ -25,7 +25,7 @@ cat >"$data/input.json" <<JSON
  {"frame": 450, "type": "pause"},
  {"frame": 470, "type": "resume"}]
 JSON
-"$game" --headless --frames 720 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
+"$game" --headless --frames 1200 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
     2>"$data/run.log" || fail "the boot failed" "$data/run.log"
 
 python3 - "$data" "$content" <<'PY' || fail "the service did not receive the start-up and performance records" "$data/run.log"

@@ -24,10 +24,12 @@
 #include "frame/lifecycle/ExecutionStepQueueManager.h"
 #include "frame/lifecycle/LifeCycleManager.h"
 #include "frame/loading/LoadingScreenManager.h"
+#include "frame/menus/AppMenuManager.h"
 #include "frame/steps/BackgroundAsyncExampleStep.h"
 #include "frame/steps/ExecutionStepQueue.h"
 #include "halvorn_test/LogCapture.h"
 #include "supergame/locations/LocationManager.h"
+#include "telemetry/performance/PerformanceLogger.h"
 
 namespace {
 
@@ -146,13 +148,20 @@ TEST_F(BootSceneTest, StartupBuildsTheMetaGameAndEachResumeRecordsASessionAndHid
     const std::int32_t sessions = Player::instance->currentAnalyticsSessionID;
     EXPECT_GE(sessions, 1);
 
+    // The performance step opened the first session on the menu stack; each
+    // background closes the session and each resume opens the next.
+    EXPECT_EQ(app.performanceLogger->MenuManager(), static_cast<Halvorn::UI::MenuManager*>(app.AppMenuManager.Get()));
+    EXPECT_TRUE(app.performanceLogger->OpenRecord().has_value());
+
     for (int resume = 1; resume <= 2; ++resume) {
         engine::Application::Get().NotifyPause(true);
         EXPECT_EQ(app.LoadingScreenManager->Counter(), 1);
+        EXPECT_FALSE(app.performanceLogger->OpenRecord().has_value());
         engine::Application::Get().NotifyPause(false);
         ASSERT_TRUE(RunUntilFinished(*lifecycle->ForegroundStepQueue));
         EXPECT_EQ(app.LoadingScreenManager->Counter(), 0) << resume;
         EXPECT_EQ(Player::instance->currentAnalyticsSessionID, sessions + resume);
+        EXPECT_TRUE(app.performanceLogger->OpenRecord().has_value());
     }
 }
 
