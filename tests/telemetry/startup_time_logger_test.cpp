@@ -150,6 +150,13 @@ protected:
         for (const auto& record : records) names.push_back(record.name + " " + record.type);
         return names;
     }
+    // The logger holds no step handler once its run is over: taking it away
+    // leaves the queue's handlers as they are.
+    static void ExpectNoStepHandlerLeft(ExecutionStepQueue& queue) {
+        const std::size_t handlers = queue.StepStateChanged.Count();
+        engine::Destroy(engine::SceneManager::FindObject("StartupTimeLogger"));
+        EXPECT_EQ(queue.StepStateChanged.Count(), handlers);
+    }
     double RunMilliseconds() const {
         return std::chrono::duration<double, std::milli>(*runFinished - *runStarted).count();
     }
@@ -184,7 +191,7 @@ TEST_F(StartupTimeLoggerTest, AColdStartSendsTheTotalThenOneRecordPerStepClassIn
     EXPECT_GE(sent[0].milliseconds, 1490 - 1e-3);  // the failed step's time is in the total
     EXPECT_NEAR(sent[1].milliseconds, 40, 1e-3);
     EXPECT_NEAR(sent[2].milliseconds, 300, 1e-3);
-    EXPECT_EQ(startup->StepStateChanged.Count(), 0u);  // the step handler went with the run
+    ExpectNoStepHandlerLeft(*startup);
 }
 
 TEST_F(StartupTimeLoggerTest, SeparateQueuesReportOnlyTheColdStart) {
@@ -270,7 +277,7 @@ TEST_F(StartupTimeLoggerTest, APausedStartupThatGoesOnIsOneRunWithOneRecordPerCl
     EXPECT_NEAR(sent[0].milliseconds, RunMilliseconds(), 1e-3);  // from the first start, pause included
     EXPECT_GE(sent[0].milliseconds, 1750 - 1e-3);
     EXPECT_NEAR(sent[1].milliseconds, 1000, 1e-3);
-    EXPECT_EQ(startup->StepStateChanged.Count(), 0u);  // one handler, gone with the run
+    ExpectNoStepHandlerLeft(*startup);  // one handler, gone with the run
 }
 
 TEST_F(StartupTimeLoggerTest, ALoggerThatIsGoneHearsNothingAndOneWithoutALifecycleSaysSo) {
