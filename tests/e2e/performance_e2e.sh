@@ -17,7 +17,9 @@ start_local_service "$service" "$data"
 
 # The battery is known from the first frame (a desktop has none); the accept
 # button's centre after start-up; ten seconds of play, a little battery gone,
-# then a pause and a resume; then time for the queue to go out.
+# then a pause and a resume; then time for the queue to go out: its waits are
+# a second each on the run's frame clock, but an answer takes real time while
+# frames run on, so the run gives it many times what it needs.
 cat >"$data/input.json" <<JSON
 [{"frame": 0, "type": "battery", "level": 0.9},
  {"frame": 150, "type": "tap", "x": 585, "y": 1691},
@@ -25,7 +27,7 @@ cat >"$data/input.json" <<JSON
  {"frame": 450, "type": "pause"},
  {"frame": 470, "type": "resume"}]
 JSON
-"$game" --headless --frames 1200 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
+"$game" --headless --frames 3000 --content-dir "$content" --data-dir "$data" --input "$data/input.json" \
     2>"$data/run.log" || fail "the boot failed" "$data/run.log"
 
 python3 - "$data" "$content" <<'PY' || fail "the service did not receive the start-up and performance records" "$data/run.log"
