@@ -3,20 +3,15 @@
 // 10 x 10 board as a share of one frame at 30 frames a second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <iostream>
 
+#include "bench/LevelScene.h"
 #include "bench/RatioReporter.h"
 #include "engine/assets/Resources.h"
-#include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/Template.h"
 #include "match3/board/GameBoard.h"
-#include "match3/currency/PuzzleMatchManager.h"
 #include "match3/levels/PuzzleJsonReader.h"
 
 namespace {
@@ -25,20 +20,7 @@ using Cobbleton::Game::Common::GameBoard;
 
 constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
 
-GameBoard* OpenLevelOne() {
-    static GameBoard* board = [] {
-        engine::Files::SetContentPath(std::filesystem::path(HALVORN_SOURCE_DIR) / "content");
-        const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
-        if (!managers) return static_cast<GameBoard*>(nullptr);
-        engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>()->lastSelectedLevel =
-            1;
-        if (!engine::SceneLoader::LoadScene("GameScene")) return static_cast<GameBoard*>(nullptr);
-        engine::Application::Get().RunFrame();
-        auto* object = engine::SceneManager::FindObject("GameBoard");
-        return object ? object->GetComponent<GameBoard>() : nullptr;
-    }();
-    return board;
-}
+using bench_level::OpenLevelOne;
 
 void BM_SetUpLevelOneFromItsFile(benchmark::State& state) {
     GameBoard* board = OpenLevelOne();

@@ -285,6 +285,8 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
+bool SceneObject::IsLiveComponent(const Component* component) { return component->IsAlive(); }
+
 std::vector<Component*> SceneObject::LiveComponents() const {
     std::vector<Component*> out;
     out.reserve(_components.size());

@@ -92,8 +92,10 @@ public:
     // Lookups skip destroyed components and honour inheritance and interfaces.
     template <class T>
     T* GetComponent() const {
-        for (auto* c : LiveComponents())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        // Walks the list in place rather than a live copy of it: the board's
+        // scans look pieces up cell by cell, and a copy would allocate each time.
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -129,6 +131,7 @@ public:
         return nullptr;
     }
     std::vector<Component*> LiveComponents() const;
+    static bool IsLiveComponent(const Component* component);
 
     // Internal to the engine (scene, loop, instantiation).
     struct Access;

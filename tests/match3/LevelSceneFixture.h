@@ -3,6 +3,7 @@
 // boards from text, one character a cell:
 //   c random candy   b g o p r y fixed candy   # hole   _ plain cell
 //   e empty cell     U unbreakable   M marshmallow   C chocolate   h cherry
+//   H V horizontal and vertical rocket   B bomb   A airplane   X colour bomb
 #pragma once
 
 #include <string>
@@ -39,6 +40,9 @@ protected:
         auto candy = [&](const char* type) {
             return R"({"$type": ")" + ns + R"(CandyTile", "type": ")" + type + R"("})";
         };
+        auto special = [&](const char* type) {
+            return R"({"$type": ")" + ns + R"(SpecialCandyTile", "type": ")" + type + R"("})";
+        };
         std::string tiles;
         for (const auto& row : rows) {
             for (char c : row) {
@@ -64,6 +68,21 @@ protected:
                         break;
                     case 'y':
                         tiles += candy("YellowCandy");
+                        break;
+                    case 'H':
+                        tiles += special("HorizontalUniversalRocket");
+                        break;
+                    case 'V':
+                        tiles += special("VerticalUniversalRocket");
+                        break;
+                    case 'B':
+                        tiles += special("UniversalBomb");
+                        break;
+                    case 'A':
+                        tiles += special("Airplane");
+                        break;
+                    case 'X':
+                        tiles += special("ColorBomb");
                         break;
                     case '#':
                         tiles += R"({"$type": ")" + ns + R"(HoleTile"})";

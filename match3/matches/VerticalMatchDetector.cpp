@@ -1,0 +1,15 @@
+#include "match3/matches/MatchDetector.h"
+#include "match3/matches/detail/MatchCells.h"
+#include "match3/matches/detail/ShapeScan.h"
+
+namespace Cobbleton::Game::Common {
+
+std::vector<Match> VerticalMatchDetector::DetectMatches(const GameBoard& board) const {
+    return DetectIn(detail::MatchCells(board));
+}
+
+std::vector<Match> VerticalMatchDetector::DetectIn(const detail::MatchCells& cells) const {
+    return detail::ScanRuns(cells, detail::Along::Columns);
+}
+
+}  // namespace Cobbleton::Game::Common
