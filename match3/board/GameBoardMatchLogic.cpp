@@ -60,6 +60,7 @@ std::optional<GameBoard::Swap> GetSwapIfValid(GameBoard& board, int i, int j, Ga
 std::vector<GameBoard::Swap> DetectPossibleSwaps(const GameBoard& board) {
     detail::MatchCells cells(board);
     std::vector<GameBoard::Swap> swaps;
+    swaps.reserve(static_cast<std::size_t>(cells.Width()) * static_cast<std::size_t>(cells.Height()));
     auto tryPair = [&](int x, int y, int ox, int oy) {
         if (!cells.Interactable(x, y) || !cells.Interactable(ox, oy)) return;
         GameBoard::TileObject tile = cells.ObjectAt(x, y);

@@ -33,8 +33,12 @@ MatchCells::MatchCells(const GameBoard& board) {
         for (int x = 0; x < _width; ++x) {
             Cell& cell = At(x, y);
             cell.object = board.GetTile(x, y);
-            cell.objectColor = static_cast<std::int8_t>(CandyColorOf(cell.object));
             const Tile* piece = cell.object ? cell.object->GetComponent<Tile>() : nullptr;
+            // Nearly every piece is a candy, found by the one lookup; another
+            // piece may still carry a candy part beside it.
+            const auto* candy = dynamic_cast<const Candy*>(piece);
+            if (piece && !candy) candy = cell.object->GetComponent<Candy>();
+            cell.objectColor = static_cast<std::int8_t>(candy ? static_cast<int>(candy->color) : NoColor);
             cell.usableWithoutMatching = piece && piece->UsableWithoutMatching();
             cell.preventsMatch = board.ObstacleAtCoordsPreventsMatch(x, y);
             cell.interactable = ObstacleLetsPieceBeSwapped(board, x, y);
