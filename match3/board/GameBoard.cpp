@@ -468,13 +468,6 @@ int GameBoard::GetBottommostYCoordinateForColumn(int x) const {
     return -1;
 }
 
-bool GameBoard::ObstacleAtCoordsPreventsMatch(int x, int y) const {
-    if (!IsValidTileCoordinates(x, y)) return false;
-    const auto index = static_cast<std::size_t>(GetTileIndex(x, y));
-    return index < obstacles.size() && obstacles[index] &&
-           obstacles[index]->PreventsUnderlyingElementFromBeingPartOfMatch();
-}
-
 bool GameBoard::AreCoordinatesAtBoardBottom(int x, int y) const {
     return IsValidTileCoordinates(x, y) && GetBottommostYCoordinateForColumn(x) == y;
 }

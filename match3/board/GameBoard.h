@@ -145,8 +145,6 @@ public:
     TileObject CreateTile(int x, int y, bool runtime);
     CandyColor GetRandomCandyColorBasedOnWeights(const std::vector<CandyColor>& eligibleColors) const;
     int GetBottommostYCoordinateForColumn(int x) const;
-    // Whether the obstacle of (x, y), if any, keeps its piece out of every match.
-    bool ObstacleAtCoordsPreventsMatch(int x, int y) const;
     bool AreCoordinatesAtBoardBottom(int x, int y) const;
 
     // Explosions: the cell background's blink, and whether a piece still counts for a goal.
