@@ -11,28 +11,16 @@ int CandyColorOf(GameBoard::TileObject object) {
     return candy ? static_cast<int>(candy->color) : NoColor;
 }
 
-const Obstacle* ObstacleAt(const GameBoard& board, int x, int y) {
-    if (!board.IsValidTileCoordinates(x, y)) return nullptr;
-    const auto index = static_cast<std::size_t>(board.GetTileIndex(x, y));
-    return index < board.obstacles.size() ? board.obstacles[index].get() : nullptr;
-}
-
-// The board's own query of this comes with the obstacles' rules.
-bool ObstaclePreventsMatch(const GameBoard& board, int x, int y) {
-    const Obstacle* obstacle = ObstacleAt(board, x, y);
-    return obstacle && obstacle->PreventsUnderlyingElementFromBeingPartOfMatch();
-}
-
 }  // namespace
 
 bool ObstacleLetsPieceBeSwapped(const GameBoard& board, int x, int y) {
-    const Obstacle* obstacle = ObstacleAt(board, x, y);
+    const Obstacle* obstacle = board.IsValidTileCoordinates(x, y) ? board.GetObstacle(board.GetTileIndex(x, y)) : nullptr;
     return !obstacle || obstacle->IsInteractable();
 }
 
 int MatchableColorAt(const GameBoard& board, int x, int y) {
     const int color = CandyColorOf(board.GetTile(x, y));
-    return color == NoColor || ObstaclePreventsMatch(board, x, y) ? NoColor : color;
+    return color == NoColor || board.ObstacleAtCoordsPreventsMatch(x, y) ? NoColor : color;
 }
 
 MatchCells::MatchCells(const GameBoard& board) {
@@ -51,7 +39,7 @@ MatchCells::MatchCells(const GameBoard& board) {
             if (piece && !candy) candy = cell.object->GetComponent<Candy>();
             cell.objectColor = static_cast<std::int8_t>(candy ? static_cast<int>(candy->color) : NoColor);
             cell.usableWithoutMatching = piece && piece->UsableWithoutMatching();
-            cell.preventsMatch = ObstaclePreventsMatch(board, x, y);
+            cell.preventsMatch = board.ObstacleAtCoordsPreventsMatch(x, y);
             cell.interactable = ObstacleLetsPieceBeSwapped(board, x, y);
         }
 }
