@@ -3,15 +3,16 @@
 // budget), so what is measured is the scheduler. The smaller run is the
 // baseline of the larger: ten times the steps should cost about ten times
 // the time (at most twelve), and an instant step at most 1.5 microseconds.
+// Runs are measured twice: one after the other over the same steps, and each
+// from memory, as a real start-up run is.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/GrowthReporter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
@@ -77,47 +78,42 @@ void BM_ValidateGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidateGraph)->Arg(1000);
 
+void RunOnce(benchmark::State& state, Graph& graph) {
+    StartExecutionArgs args("bench");
+    args.ShouldReleaseMainThreadBetweenSteps = false;
+    graph.queue->StartExecution<StartupStepRunner>(std::move(args));
+    if (graph.queue->CurrentState() != ExecutionStepQueue::State::Finished) state.SkipWithError("run did not finish");
+}
+
+// Run after run over the same steps: a small list stays in the core's own
+// cache from one run to the next, a large one does not.
 void BM_FullRun(benchmark::State& state) {
     Graph graph(static_cast<int>(state.range(0)));
+    for (auto _ : state) RunOnce(state, graph);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FullRun)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Apply(halvorn_bench::Fastest);
+
+// Every run starts from memory, as a start-up run does: the sizes then
+// compare the same thing, the scheduler's work per step.
+void BM_FullRunFromMemory(benchmark::State& state) {
+    Graph graph(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        StartExecutionArgs args("bench");
-        args.ShouldReleaseMainThreadBetweenSteps = false;
-        graph.queue->StartExecution<StartupStepRunner>(std::move(args));
-        if (graph.queue->CurrentState() != ExecutionStepQueue::State::Finished)
-            state.SkipWithError("run did not finish");
+        state.PauseTiming();
+        halvorn_bench::EvictCaches();
+        state.ResumeTiming();
+        RunOnce(state, graph);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullRun)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then how the full run grows with the number of steps.
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.run_name.function_name == "BM_FullRun")
-                _seconds[std::stoll(run.run_name.args)] = run.GetAdjustedRealTime() / 1e3;  // reported in ms
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [steps, seconds] : _seconds)
-            std::cout << "full run of " << steps << " steps: " << seconds * 1e6 / static_cast<double>(steps)
-                      << " us per step\n";
-        const auto small = _seconds.find(1000), large = _seconds.find(10000);
-        if (small != _seconds.end() && large != _seconds.end() && small->second > 0)
-            std::cout << "full run, 10000 / 1000 steps: " << large->second / small->second
-                      << "x the time for 10x the steps\n";
-        // Past the caches' sizes the growth shows the scheduler alone.
-        const auto largest = _seconds.find(30000);
-        if (large != _seconds.end() && largest != _seconds.end() && large->second > 0)
-            std::cout << "full run, 30000 / 10000 steps: " << largest->second / large->second
-                      << "x the time for 3x the steps\n";
-    }
-
-private:
-    std::map<long long, double> _seconds;
-};
+BENCHMARK(BM_FullRunFromMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(halvorn_bench::Fastest);
 
 }  // namespace
 
@@ -125,7 +121,16 @@ int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    GrowthReporter reporter;
+    using Growth = halvorn_bench::GrowthReporter;
+    std::vector<Growth::Ratio> ratios;
+    std::vector<Growth::Run> perStep;
+    for (const std::string function : {"BM_FullRun", "BM_FullRunFromMemory"}) {
+        ratios.push_back({{function, 10000}, {function, 1000}, function + ", 10000 / 1000 steps (10x the steps)"});
+        // Past the caches' sizes the growth shows the scheduler alone.
+        ratios.push_back({{function, 30000}, {function, 10000}, function + ", 30000 / 10000 steps (3x the steps)"});
+        for (long long steps : {1000LL, 10000LL, 30000LL}) perStep.push_back({function, steps});
+    }
+    Growth reporter(std::move(ratios), std::move(perStep), "steps");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,12 +1,15 @@
 // Tearing down a scene of N root objects, beside making them: both should grow
 // linearly, so the teardown of 10,000 roots costs about ten times that of
-// 1,000 (at most twelve), and stays near the cost of making them.
+// 1,000 (at most twelve), and stays near the cost of making them. Teardowns
+// are measured twice: right after the roots were made, while a small scene
+// is still in the core's own cache, and from memory, as a scene left after
+// a while of play is.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
 #include <string>
+#include <vector>
 
+#include "bench/GrowthReporter.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
@@ -29,7 +32,7 @@ void BM_MakeRoots(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MakeRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(halvorn_bench::Fastest);
 
 void BM_TearDownRoots(benchmark::State& state) {
     engine::Application::Get().Reset();
@@ -40,40 +43,50 @@ void BM_TearDownRoots(benchmark::State& state) {
         engine::Application::Get().Reset();
     }
 }
-BENCHMARK(BM_TearDownRoots)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TearDownRoots)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(halvorn_bench::Fastest);
 
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                _seconds[run.run_name.function_name][std::stoll(run.run_name.args)] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void BM_TearDownRootsFromMemory(benchmark::State& state) {
+    engine::Application::Get().Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakeRoots(state.range(0));
+        halvorn_bench::EvictCaches();
+        state.ResumeTiming();
+        engine::Application::Get().Reset();
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto& down = _seconds["BM_TearDownRoots"];
-        const auto& make = _seconds["BM_MakeRoots"];
-        if (down.contains(1000) && down.contains(10000) && down.at(1000) > 0)
-            std::cout << "teardown, 10000 / 1000 roots: " << down.at(10000) / down.at(1000) << "x\n";
-        // Past the caches' sizes the growth shows the algorithm alone.
-        if (down.contains(10000) && down.contains(30000) && down.at(10000) > 0)
-            std::cout << "teardown, 30000 / 10000 roots: " << down.at(30000) / down.at(10000) << "x\n";
-        for (long long n : {1000LL, 10000LL})
-            if (down.contains(n) && make.contains(n) && make.at(n) > 0)
-                std::cout << "teardown / making of " << n << " roots: " << down.at(n) / make.at(n) << "x\n";
-    }
-
-private:
-    std::map<std::string, std::map<long long, double>> _seconds;
-};
+}
+BENCHMARK(BM_TearDownRootsFromMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(halvorn_bench::Fastest);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
+    using Growth = halvorn_bench::GrowthReporter;
+    std::vector<Growth::Ratio> ratios;
+    std::vector<Growth::Run> perRoot;
+    for (const std::string function : {"BM_TearDownRoots", "BM_TearDownRootsFromMemory"}) {
+        ratios.push_back({{function, 10000}, {function, 1000}, function + ", 10000 / 1000 roots (10x the roots)"});
+        // Past the caches' sizes the growth shows the algorithm alone.
+        ratios.push_back({{function, 30000}, {function, 10000}, function + ", 30000 / 10000 roots (3x the roots)"});
+        for (long long roots : {1000LL, 10000LL, 30000LL}) perRoot.push_back({function, roots});
+    }
+    for (long long roots : {1000LL, 10000LL})
+        ratios.push_back({{"BM_TearDownRoots", roots},
+                          {"BM_MakeRoots", roots},
+                          "teardown / making of " + std::to_string(roots) + " roots"});
+    Growth reporter(std::move(ratios), std::move(perRoot), "roots");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     engine::Application::Get().Reset();

@@ -51,6 +51,10 @@ public:
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : _ptr(other.Raw()), _life(other.LifeTokenPtr()) {}
+    // An interface of `owner`, without looking up the object behind it again.
+    Ref(T* target, const Object& owner) : _ptr(target) {
+        if (target) _life = owner.Life();
+    }
 
     T* Get() const { return (_life && _life->alive.load(std::memory_order_acquire)) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }

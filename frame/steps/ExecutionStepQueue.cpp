@@ -3,6 +3,7 @@
 #include "frame/steps/ExecutionStepQueue.h"
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/threads/ThreadPool.h"
 #include "engine/threads/Threads.h"
 #include "engine/types/TypeRegistry.h"
+#include "frame/steps/detail/Prefetch.h"
 #include "frame/steps/detail/StepGraph.h"
 
 namespace Halvorn::Util {
@@ -93,8 +95,8 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
     if (!steps) return;
     if (!ArgumentsAreValid(startExecutionArgs)) return;
 
-    auto dependencies = CreateDependencyDict(*steps, startExecutionArgs.RunReverseDependencyOrder);
-    ValidateGraph(*steps, dependencies);
+    auto graph = detail::BuildStepGraph(*steps, startExecutionArgs.RunReverseDependencyOrder);
+    ValidateGraph(graph);
 
     auto args = std::make_shared<const Args>(std::move(startExecutionArgs));
     {
@@ -109,66 +111,92 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         _pendingStepStateChangedEvents = {};
     }
     {
-        Lock lock(_timeLock);
-        _stepStartTime = {};
-        _stepFinishTime = {};
-        // Sized once per run, so no map grows (and rehashes) step by step.
-        _stepStartTime.reserve(steps->size());
-        _stepFinishTime.reserve(steps->size());
-    }
-    {
         Lock lock(_executionsLock);
         // Pool tasks of the previous run that have not begun never begin.
         if (_cancellationTokenSource) {
             _cancellationTokenSource->request_stop();
             _cancellationTokenSource.reset();
         }
-        const auto previousCompleted = std::move(_completedSteps);
-        _executionStepDependencies = std::move(dependencies);
-        _completedSteps = {};
-        _completedSteps.reserve(steps->size());
-        _failedMainThreadSteps = {};
-        if (args->RunOnlyStepsRanInLastStartExecution) {
-            for (auto* step : *steps)
-                if (!previousCompleted.contains(step)) _completedSteps.insert(step);
-        }
-        _runningExecutions = {};
-        _remainingExecutions = {};
-        _readyMainThread = {};
-        _readyBackgroundThread = {};
-        _waitersOf = {};
-        _waitersOf.reserve(steps->size());
-        _remainingExecutions.reserve(steps->size());
-        for (auto* step : *steps) {
-            if (_completedSteps.contains(step)) continue;
-            auto runner = makeRunner();
-            runner->Initialize(*this, args->Metadata, *step);
-            RemainingExecution& entry = _remainingExecutions.emplace_back();
-            entry.info = std::make_shared<ExecutionInfo>(engine::Ref<ExecutionStep>(step), std::move(runner));
-            entry.position = _remainingExecutions.size() - 1;
-            if (const auto* waitsFor = _executionStepDependencies.Find(step)) {
-                for (auto it = waitsFor->begin(); it != waitsFor->end(); ++it) {
-                    ExecutionStep* dependency = *it;
-                    // Waited for once however often it is listed (lists are short).
-                    if (_completedSteps.contains(dependency) || std::find(waitsFor->begin(), it, dependency) != it)
-                        continue;
-                    ++entry.unmetDependencies;
-                    _waitersOf[dependency].push_back(entry.position);
-                }
-            }
-        }
-        _remainingCount = _remainingExecutions.size();
-        for (auto& entry : _remainingExecutions)
-            if (entry.unmetDependencies == 0) MarkReady(entry);
-        _stepExecutionMethod = {};
-        _stepExecutionThreadId = {};
-        _stepExecutionMethod.reserve(steps->size());
-        _stepExecutionThreadId.reserve(steps->size());
+        _executionStepDependencies = std::move(graph.map);
+        PrepareRun(*steps, args, makeRunner);
         _runningExecutionInfoToTasks = {};
         _cancellationTokenSource = std::make_unique<std::stop_source>();
         SetState(State::Running);
     }
     ProcessSteps(false);
+}
+
+// The run's entries, distinct steps and waiter lists, in a few flat arrays
+// reused from run to run: a list of thousands of steps then costs a couple
+// of allocations per step (its runner and record), not one per map it is in.
+void ExecutionStepQueue::PrepareRun(const std::vector<ExecutionStep*>& steps, const std::shared_ptr<const Args>& args,
+                                    const RunnerFactory& makeRunner) {
+    std::swap(_previousRunSteps, _runSteps);
+    std::swap(_previousRunStepIndex, _runStepIndex);
+    _runSteps.clear();
+    _runStepIndex.Reset(steps.size());
+    _listedAs.clear();
+    for (auto* step : steps) {
+        const auto [index, added] = _runStepIndex.Insert(step, static_cast<std::uint32_t>(_runSteps.size()));
+        _listedAs.push_back(index);
+        if (!added) continue;
+        RunStep& runStep = _runSteps.emplace_back();
+        runStep.step = step;
+        if (args->RunOnlyStepsRanInLastStartExecution) {
+            // Only what completed in the previous run runs again; the rest counts as done.
+            const std::uint32_t previous = _previousRunStepIndex.Find(step);
+            runStep.completed = previous == detail::StepIndex::kAbsent || !_previousRunSteps[previous].completed;
+        }
+    }
+
+    _runningExecutions.clear();
+    _remainingExecutions.clear();
+    _readyMainThread = {};
+    _readyBackgroundThread = {};
+    _remainingExecutions.reserve(steps.size());
+    // The records in a few large blocks rather than one allocation each; a
+    // pool task holding one record keeps the block.
+    auto records = std::make_shared<std::deque<StepRun>>();
+    // The entries, each with the distinct steps it waits for (each waited
+    // for once however often it is listed); then the waiters of each step,
+    // one range each, in entry order.
+    _waits.clear();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        detail::PrefetchAhead(steps, i);
+        ExecutionStep* step = steps[i];
+        const std::uint32_t index = _listedAs[i];
+        if (_runSteps[index].completed) continue;
+        auto runner = makeRunner();
+        runner->Initialize(*this, args->Metadata, *step);
+        const auto position = static_cast<std::uint32_t>(_remainingExecutions.size());
+        RemainingExecution& entry = _remainingExecutions.emplace_back();
+        entry.run = InfoPtr(records, &records->emplace_back(engine::Ref<ExecutionStep>(step), std::move(runner)));
+        entry.step = index;
+        const auto* waitsFor = _executionStepDependencies.Find(step);
+        if (!waitsFor) continue;
+        for (auto* waitedFor : *waitsFor) {
+            const std::uint32_t dependency = _runStepIndex.Find(waitedFor);
+            if (dependency == detail::StepIndex::kAbsent) continue;  // the graph check refuses these
+            RunStep& runStep = _runSteps[dependency];
+            if (runStep.completed || runStep.lastWaiter == position + 1) continue;
+            runStep.lastWaiter = position + 1;
+            ++runStep.waitersEnd;
+            ++entry.unmetDependencies;
+            _waits.emplace_back(position, dependency);
+        }
+    }
+    std::uint32_t next = 0;
+    for (RunStep& runStep : _runSteps) {
+        runStep.waitersBegin = next;
+        next += runStep.waitersEnd;
+        runStep.waitersEnd = runStep.waitersBegin;
+    }
+    _waiters.resize(next);
+    for (const auto& [position, dependency] : _waits) _waiters[_runSteps[dependency].waitersEnd++] = position;
+
+    _remainingCount = _remainingExecutions.size();
+    for (std::size_t position = 0; position < _remainingExecutions.size(); ++position)
+        if (_remainingExecutions[position].unmetDependencies == 0) MarkReady(position);
 }
 
 std::optional<std::vector<ExecutionStep*>> ExecutionStepQueue::RunStepList() {
@@ -208,17 +236,16 @@ bool ExecutionStepQueue::ArgumentsAreValid(const Args& args) const {
     return true;
 }
 
-void ExecutionStepQueue::ValidateGraph(const std::vector<ExecutionStep*>& steps, const StepDependencyMap& map) {
+void ExecutionStepQueue::ValidateGraph(const detail::StepGraph& graph) {
     std::vector<ExecutionStep*> cycle;
-    if (HasCircularDependency(map, cycle))
+    if (HasCircularDependency(graph.map, cycle))
         throw std::runtime_error("Circular dependency between steps: " + JoinSteps(cycle) + ".");
-    std::vector<ExecutionStep*> missing;
-    if (HasMissingSteps(steps, missing))
-        throw std::runtime_error("Dependency step(s) " + JoinSteps(missing) +
+    if (!graph.missingSteps.empty())
+        throw std::runtime_error("Dependency step(s) " + JoinSteps(graph.missingSteps) +
                                  " aren't listed in execution queue steps list.");
-    std::vector<StepType> missingTypes;
-    if (HasMissingStepTypes(steps, missingTypes))
-        throw std::runtime_error("Queue steps doesn't included type dependencies: " + JoinTypes(missingTypes));
+    if (!graph.missingStepTypes.empty())
+        throw std::runtime_error("Queue steps doesn't included type dependencies: " +
+                                 JoinTypes(graph.missingStepTypes));
 }
 
 // ---- scheduler pass --------------------------------------------------------
@@ -268,11 +295,8 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
     {
         Lock lock(_executionsLock);
         if (_stopping || CurrentState() != State::Running) return false;
-        const auto inProgress =
-            std::count_if(_runningExecutions.begin(), _runningExecutions.end(), [&](const InfoPtr& info) {
-                auto it = _stepExecutionMethod.find(info->ExecutionStep());
-                return it != _stepExecutionMethod.end() && it->second == method;
-            });
+        const auto inProgress = std::count_if(_runningExecutions.begin(), _runningExecutions.end(),
+                                              [&](const InfoPtr& run) { return run->method == method; });
         if (inProgress >= maxConcurrentExecutions) return false;
 
         ReadyQueue& ready = ReadyFor(method);
@@ -281,14 +305,13 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
         ready.pop();
         entry.started = true;
         --_remainingCount;
-        InfoPtr info = entry.info;
-        if (info->ExecutionStepRunner().WillStartRunForStep()) {
-            _runningExecutions.push_back(info);
-            _stepExecutionMethod[info->ExecutionStep()] = method;
-            toStart = std::move(info);
+        if (entry.run->info.ExecutionStepRunner().WillStartRunForStep()) {
+            entry.run->method = method;
+            _runningExecutions.push_back(entry.run);
+            toStart = entry.run;
         } else {
             // Not a step of this kind of run: done without running, and without events.
-            MarkCompleted(info->ExecutionStep());
+            MarkCompleted(entry.step);
         }
     }
     if (toStart) ExecuteStep(toStart, method);
@@ -301,26 +324,27 @@ ExecutionStepQueue::ReadyQueue& ExecutionStepQueue::ReadyFor(Method method) {
 
 // Runnable: not started, and every step it waits for has completed. The
 // thread kind is asked once, when the step becomes runnable.
-void ExecutionStepQueue::MarkReady(RemainingExecution& entry) {
-    ReadyFor(entry.info->ExecutionStepRunner().ExecutionStartRunThread()).push(entry.position);
+void ExecutionStepQueue::MarkReady(std::size_t position) {
+    ReadyFor(_remainingExecutions[position].run->info.ExecutionStepRunner().ExecutionStartRunThread()).push(position);
 }
 
-void ExecutionStepQueue::MarkCompleted(ExecutionStep* step) {
-    if (!_completedSteps.insert(step).second) return;
-    if (auto waiters = _waitersOf.find(step); waiters != _waitersOf.end())
-        for (std::size_t position : waiters->second) {
-            RemainingExecution& waiter = _remainingExecutions[position];
-            if (--waiter.unmetDependencies == 0 && !waiter.started) MarkReady(waiter);
-        }
+void ExecutionStepQueue::MarkCompleted(std::uint32_t step) {
+    RunStep& runStep = _runSteps[step];
+    if (runStep.completed) return;
+    runStep.completed = true;
+    for (std::uint32_t i = runStep.waitersBegin; i < runStep.waitersEnd; ++i) {
+        RemainingExecution& waiter = _remainingExecutions[_waiters[i]];
+        if (--waiter.unmetDependencies == 0 && !waiter.started) MarkReady(_waiters[i]);
+    }
 }
 
-void ExecutionStepQueue::ExecuteStep(const InfoPtr& info, Method method) {
+void ExecutionStepQueue::ExecuteStep(const InfoPtr& run, Method method) {
     if (method == Method::MainThread) {
         try {
-            StartAction(*info);
+            StartAction(*run);
         } catch (...) {
             Lock lock(_executionsLock);
-            _failedMainThreadSteps.insert(info->ExecutionStep());
+            run->failedOnMainThread = true;
             throw;
         }
         return;
@@ -337,30 +361,29 @@ void ExecutionStepQueue::ExecuteStep(const InfoPtr& info, Method method) {
         Lock lock(_executionsLock);
         const std::stop_token token =
             _cancellationTokenSource ? _cancellationTokenSource->get_token() : std::stop_token{};
-        task = engine::ThreadPool::Shared().Run([this, info](std::stop_token) { StartAction(*info); }, token);
-        _runningExecutionInfoToTasks.emplace_back(info.get(), task);
+        task = engine::ThreadPool::Shared().Run([this, run](std::stop_token) { StartAction(*run); }, token);
+        _runningExecutionInfoToTasks.emplace_back(run.get(), task);
     }
     t_attachingContinuation = true;
     task->ContinueWith([this](engine::PoolTask&) { TaskExecutionComplete(); });
     t_attachingContinuation = false;
 }
 
-void ExecutionStepQueue::StartAction(ExecutionInfo& info) {
-    ExecutionStep* step = info.ExecutionStep();
+void ExecutionStepQueue::StartAction(StepRun& run) {
     const std::int32_t threadId = engine::CurrentThreadId();
     {
         Lock lock(_executionsLock);
-        _stepExecutionThreadId[step] = threadId;
+        run.threadId = threadId;
     }
     StepClockReading startTime;
     {
         Lock lock(_timeLock);
         startTime = StepClockReading::Now();
-        _stepStartTime[step] = startTime;
+        run.startTime = startTime;
     }
-    RaiseStepStateChanged(StepStateChangedEventArgs(info.StepRef(), this, StepStateChangedEventArgs::State::Executing,
-                                                    startTime, threadId));
-    info.ExecutionStepRunner().StartRun();
+    RaiseStepStateChanged(StepStateChangedEventArgs(run.info.StepRef(), this,
+                                                    StepStateChangedEventArgs::State::Executing, startTime, threadId));
+    run.info.ExecutionStepRunner().StartRun();
 }
 
 void ExecutionStepQueue::TaskExecutionComplete() {
@@ -388,7 +411,7 @@ void ExecutionStepQueue::ProcessCompletedSteps() {
         const State state = CurrentState();
         if (state != State::Running && state != State::Pausing) return;
 
-        ExecutionInfo* faulted = nullptr;
+        StepRun* faulted = nullptr;
         if (IsMainThread()) {
             for (const auto& [info, task] : _runningExecutionInfoToTasks) {
                 if (task->IsFaulted()) {
@@ -416,10 +439,10 @@ void ExecutionStepQueue::ProcessCompletedSteps() {
             _collecting = true;
             running.assign(_runningExecutions.begin(), _runningExecutions.end());
             for (auto it = running.rbegin(); it != running.rend(); ++it) {
-                const InfoPtr& info = *it;
-                const bool failed = info.get() == faulted || _failedMainThreadSteps.contains(info->ExecutionStep());
-                const auto runnerState = info->ExecutionStepRunner().State();
-                if (failed || runnerState == ExecutionStepRunnerState::Finished) CollectStep(info, failed);
+                const InfoPtr& run = *it;
+                const bool failed = run.get() == faulted || run->failedOnMainThread;
+                const auto runnerState = run->info.ExecutionStepRunner().State();
+                if (failed || runnerState == ExecutionStepRunnerState::Finished) CollectStep(run, failed);
             }
         }
         if (_remainingCount == 0 && _runningExecutions.empty()) {
@@ -430,28 +453,24 @@ void ExecutionStepQueue::ProcessCompletedSteps() {
     if (faultedError) std::rethrow_exception(faultedError);
 }
 
-void ExecutionStepQueue::CollectStep(const InfoPtr& info, bool failed) {
-    auto position = std::find(_runningExecutions.begin(), _runningExecutions.end(), info);
+void ExecutionStepQueue::CollectStep(const InfoPtr& run, bool failed) {
+    auto position = std::find(_runningExecutions.begin(), _runningExecutions.end(), run);
     if (position == _runningExecutions.end()) return;  // a handler restarted the run meanwhile
-    ExecutionStep* step = info->ExecutionStep();
     _runningExecutions.erase(position);
-    MarkCompleted(step);
-    std::erase_if(_runningExecutionInfoToTasks, [&](const auto& entry) { return entry.first == info.get(); });
+    MarkCompleted(_runStepIndex.Find(run->info.ExecutionStep()));
+    std::erase_if(_runningExecutionInfoToTasks, [&](const auto& entry) { return entry.first == run.get(); });
 
-    StepClockReading startTime = StepClockReading::None();
+    StepClockReading startTime;
     StepClockReading finishTime;
     {
         Lock lock(_timeLock);
         finishTime = StepClockReading::Now();
-        _stepFinishTime[step] = finishTime;
-        if (auto it = _stepStartTime.find(step); it != _stepStartTime.end()) startTime = it->second;
+        startTime = run->startTime;
     }
-    const auto thread = _stepExecutionThreadId.find(step);
-    const std::int32_t threadId = thread == _stepExecutionThreadId.end() ? -1 : thread->second;
     RaiseStepStateChanged(StepStateChangedEventArgs(
-        info->StepRef(), this,
+        run->info.StepRef(), this,
         failed ? StepStateChangedEventArgs::State::FinishedWithException : StepStateChangedEventArgs::State::Finished,
-        startTime, finishTime, threadId));
+        startTime, finishTime, run->threadId));
 }
 
 // ---- pause and resume ------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <concepts>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,8 +23,6 @@
 #include <optional>
 #include <queue>
 #include <stop_token>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,9 +35,14 @@
 #include "frame/steps/StepDependencyMap.h"
 #include "frame/steps/StepEventArgs.h"
 #include "frame/steps/StepTypes.h"
+#include "frame/steps/detail/StepIndex.h"
 
 namespace engine {
 class PoolTask;
+}
+
+namespace Halvorn::Util::detail {
+struct StepGraph;
 }
 
 namespace Halvorn::Util {
@@ -96,33 +100,57 @@ public:
 
 private:
     using Method = ExecutionStartRunThread;
-    // Shared with the pool task running the step: a restart replaces the
-    // run's lists while a step of the previous run may still be executing.
-    using InfoPtr = std::shared_ptr<ExecutionInfo>;
-    // One step of the run, with the number of distinct steps it still waits
-    // for, kept as steps complete. When that reaches zero its list position
-    // goes on the ready queue of its thread kind; a start takes the smallest
-    // position there and marks the entry started. So a run costs what its
-    // steps and links cost, whatever the length of the list.
+    // One step of the run with what the run records of it. Shared with the
+    // pool task running the step: a restart replaces the run's lists while a
+    // step of the previous run may still be executing, and that step then
+    // writes into its own run's record.
+    struct StepRun {
+        StepRun(engine::Ref<ExecutionStep> step, std::unique_ptr<IExecutionStepRunner> runner)
+            : info(std::move(step), std::move(runner)) {}
+        ExecutionInfo info;
+        // Under the executions lock.
+        Method method = Method::MainThread;
+        std::int32_t threadId = -1;
+        bool failedOnMainThread = false;
+        // Under the time lock.
+        StepClockReading startTime = StepClockReading::None();
+    };
+    using InfoPtr = std::shared_ptr<StepRun>;
+    // One entry of the run, in list order, with the number of distinct steps
+    // it still waits for, kept as steps complete. When that reaches zero its
+    // list position goes on the ready queue of its thread kind; a start takes
+    // the smallest position there and marks the entry started. So a run
+    // costs what its steps and links cost, whatever the length of the list.
     struct RemainingExecution {
-        InfoPtr info;
-        std::size_t position = 0;
+        InfoPtr run;
+        std::uint32_t step = 0;  // in _runSteps
         int unmetDependencies = 0;
         bool started = false;
+    };
+    // A distinct step of the list (a step may be listed twice), with the
+    // entries waiting for it: _waiters[waitersBegin, waitersEnd).
+    struct RunStep {
+        ExecutionStep* step = nullptr;
+        bool completed = false;
+        std::uint32_t waitersBegin = 0;
+        std::uint32_t waitersEnd = 0;
+        std::uint32_t lastWaiter = 0;  // entry position + 1, while the entries are made
     };
     using ReadyQueue = std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>>;
 
     std::optional<std::vector<ExecutionStep*>> RunStepList();
     bool ArgumentsAreValid(const Args& args) const;
-    static void ValidateGraph(const std::vector<ExecutionStep*>& steps, const StepDependencyMap& map);
+    static void ValidateGraph(const detail::StepGraph& graph);
 
     void ProcessSteps(bool onlyBackgroundThread);
     bool FindAndExecuteStep(Method method, std::int32_t maxConcurrentExecutions);
     ReadyQueue& ReadyFor(Method method);
-    void MarkReady(RemainingExecution& entry);
-    void MarkCompleted(ExecutionStep* step);
-    void ExecuteStep(const InfoPtr& info, Method method);
-    void StartAction(ExecutionInfo& info);
+    void MarkReady(std::size_t position);
+    void MarkCompleted(std::uint32_t step);
+    void PrepareRun(const std::vector<ExecutionStep*>& steps, const std::shared_ptr<const Args>& args,
+                    const RunnerFactory& makeRunner);
+    void ExecuteStep(const InfoPtr& run, Method method);
+    void StartAction(StepRun& run);
     void TaskExecutionComplete();
     void ProcessCompletedSteps();
     void CollectStep(const InfoPtr& info, bool failed);
@@ -142,26 +170,30 @@ private:
     std::vector<StepQueueStateChangedEventArgs> _pendingStepQueueStateChangedEvents;
     std::vector<StepStateChangedEventArgs> _pendingStepStateChangedEvents;
 
+    // Guards the start times in the records.
     mutable std::recursive_mutex _timeLock;
-    std::unordered_map<ExecutionStep*, StepClockReading> _stepStartTime;
-    std::unordered_map<ExecutionStep*, StepClockReading> _stepFinishTime;
 
     mutable std::recursive_mutex _executionsLock;
-    std::unordered_map<ExecutionStep*, Method> _stepExecutionMethod;
     StepDependencyMap _executionStepDependencies;
-    std::unordered_set<ExecutionStep*> _completedSteps;
-    std::unordered_set<ExecutionStep*> _failedMainThreadSteps;
     std::vector<InfoPtr> _runningExecutions;
-    // Every step of the run in list order, started or not.
+    // Every entry of the run in list order, started or not.
     std::vector<RemainingExecution> _remainingExecutions;
     std::size_t _remainingCount = 0;  // entries not yet started
     ReadyQueue _readyMainThread;
     ReadyQueue _readyBackgroundThread;
-    // Step -> positions of the entries waiting for it.
-    std::unordered_map<ExecutionStep*, std::vector<std::size_t>> _waitersOf;
-    std::unordered_map<ExecutionStep*, std::int32_t> _stepExecutionThreadId;
+    // The run's distinct steps, found through _runStepIndex; the previous
+    // run's are kept for a run of only the steps that completed then.
+    std::vector<RunStep> _runSteps;
+    detail::StepIndex _runStepIndex;
+    std::vector<RunStep> _previousRunSteps;
+    detail::StepIndex _previousRunStepIndex;
+    std::vector<std::uint32_t> _waiters;  // entry positions, grouped by the step they wait for
+    // Scratch of PrepareRun, kept for its capacity: each listed step's
+    // number in _runSteps, and each wait as (entry position, step waited for).
+    std::vector<std::uint32_t> _listedAs;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _waits;
     // In the order the tasks were queued, so the faulted one found first is the oldest.
-    std::vector<std::pair<ExecutionInfo*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;
+    std::vector<std::pair<StepRun*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;
     std::unique_ptr<std::stop_source> _cancellationTokenSource;
     std::vector<InfoPtr> _collectBuffer;  // under the executions lock
     bool _collecting = false;

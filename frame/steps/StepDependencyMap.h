@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "frame/steps/detail/StepIndex.h"
 
 namespace Halvorn::Util {
 
@@ -19,15 +21,15 @@ public:
 
     // Appends `dependency` under `step`; linked twice, it stands twice.
     void Link(ExecutionStep* step, ExecutionStep* dependency) {
-        auto [it, added] = _index.try_emplace(step, _entries.size());
+        const auto [index, added] = _index.Insert(step, static_cast<std::uint32_t>(_entries.size()));
         if (added) _entries.push_back({step, {}});
-        _entries[it->second].second.push_back(dependency);
+        _entries[index].second.push_back(dependency);
     }
 
     // The steps `step` waits for, or null when it has no key.
     const std::vector<ExecutionStep*>* Find(ExecutionStep* step) const {
-        auto it = _index.find(step);
-        return it == _index.end() ? nullptr : &_entries[it->second].second;
+        const std::uint32_t index = _index.Find(step);
+        return index == detail::StepIndex::kAbsent ? nullptr : &_entries[index].second;
     }
 
     const std::vector<Entry>& Entries() const { return _entries; }
@@ -36,7 +38,7 @@ public:
 
 private:
     std::vector<Entry> _entries;
-    std::unordered_map<ExecutionStep*, std::size_t> _index;
+    detail::StepIndex _index;
 };
 
 }  // namespace Halvorn::Util

@@ -127,12 +127,25 @@ std::unique_ptr<Component> Lifecycle::TakeComponent(Component& c) {
 void Lifecycle::DeferFree(std::unique_ptr<Object> dead) { Pending().push_back(std::move(dead)); }
 
 void Lifecycle::FreePending() {
+    // Both lists keep their storage: freeing a big one would make the
+    // allocator merge every small block freed just before it, which costs
+    // more than the teardown itself once a scene holds thousands of objects.
+    // Leaked on purpose, as Pending() is.
+    static auto* freeing = new std::vector<std::unique_ptr<Object>>();
+    static bool running = false;
+    if (running) return;  // a destructor asked: the loop below frees what it adds
+    running = true;
     // Destructors may destroy more; keep going until nothing is left.
     while (!Pending().empty()) {
-        auto batch = std::move(Pending());
-        Pending().clear();
-        batch.clear();
+        std::swap(*freeing, Pending());
+        for (std::size_t i = 0; i < freeing->size(); ++i) {
+            // Freed at the speed of memory: ask for the objects a few places ahead.
+            if (i + 8 < freeing->size()) __builtin_prefetch((*freeing)[i + 8].get());
+            (*freeing)[i].reset();
+        }
+        freeing->clear();
     }
+    running = false;
 }
 
 std::size_t Lifecycle::PendingCount() { return Pending().size(); }

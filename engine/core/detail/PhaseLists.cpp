@@ -178,15 +178,23 @@ std::size_t PhaseLists::Size(Phase phase) {
 
 void PhaseLists::Reset() {
     auto& lists = L();
+    // The lists keep their storage for the next scene: freeing a big one
+    // would make the allocator merge every small block the teardown just
+    // freed, at once.
+    const auto empty = [](List& list) {
+        list.items.clear();
+        list.holes = 0;
+        list.walking = 0;
+    };
     // Normally empty by now: everything left with the scenes.
     for (int p = 0; p < kPhaseCount; ++p) {
         for (Component* c : lists.phases[p].items)
             if (c) Component::Access::SlotsOf(*c).phase[p] = -1;
-        lists.phases[p] = {};
+        empty(lists.phases[p]);
     }
     for (Component* c : lists.starts.items)
         if (c) Component::Access::SlotsOf(*c).start = -1;
-    lists.starts = {};
+    empty(lists.starts);
 }
 
 }  // namespace engine

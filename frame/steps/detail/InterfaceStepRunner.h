@@ -21,7 +21,7 @@ public:
                     ExecutionStep& executionStep) override {
         _executionStepQueue = &executionStepQueue;
         _metadata = std::move(metadata);
-        _step = engine::Ref<Interface>(dynamic_cast<Interface*>(&executionStep));
+        _step = engine::Ref<Interface>(dynamic_cast<Interface*>(&executionStep), executionStep);
         _state = ExecutionStepRunnerState::Ready;
         _executionReturned = false;
     }

@@ -1,10 +1,11 @@
 #include "frame/steps/detail/StepGraph.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
 
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
+#include "frame/steps/detail/Prefetch.h"
 
 namespace Halvorn::Util::detail {
 
@@ -19,11 +20,31 @@ void LinkDependency(StepDependencyMap& map, ExecutionStep* step, ExecutionStep* 
         map.Link(step, dependency);
 }
 
+// The listed instances of each step type asked for, found once per type, so
+// that many steps waiting for one type cost one walk of the list.
+class TypeInstances {
+public:
+    explicit TypeInstances(const std::vector<ExecutionStep*>& steps) : _steps(steps) {}
+
+    const std::vector<ExecutionStep*>& Of(StepType type) {
+        for (const auto& [known, instances] : _found)
+            if (known == type) return instances;
+        auto& [known, instances] = _found.emplace_back(type, std::vector<ExecutionStep*>{});
+        for (auto* candidate : _steps)
+            if (IsInstanceOf(candidate, type)) instances.push_back(candidate);
+        return instances;
+    }
+
+private:
+    const std::vector<ExecutionStep*>& _steps;
+    std::vector<std::pair<StepType, std::vector<ExecutionStep*>>> _found;
+};
+
 // Depth-first search that stops at the first step met again on the current
 // path; the path is then left as it stands, the closing step not repeated.
 class CycleSearch {
 public:
-    explicit CycleSearch(const StepDependencyMap& map) : _map(map) {}
+    explicit CycleSearch(const StepDependencyMap& map) : _map(map) { _seen.Reset(map.Size()); }
 
     bool Run(std::vector<ExecutionStep*>& path) {
         for (const auto& entry : _map.Entries()) {
@@ -35,43 +56,57 @@ public:
     }
 
 private:
+    enum Mark : std::uint8_t { kOnPath, kDone };
+
     void Visit(ExecutionStep* step) {
-        if (_done.contains(step)) return;
-        // A set beside the path: a deep graph would make a search of the path quadratic.
-        if (_onPath.contains(step)) {
+        // A mark per step rather than a search of the path: a deep graph
+        // would make that quadratic.
+        const std::uint32_t index = _seen.Insert(step, static_cast<std::uint32_t>(_marks.size())).first;
+        if (index == _marks.size())
+            _marks.push_back(kOnPath);
+        else if (_marks[index] == kDone)
+            return;
+        else {
             _found = true;
             return;
         }
         if (const auto* dependencies = _map.Find(step)) {
             _path.push_back(step);
-            _onPath.insert(step);
             for (auto* dependency : *dependencies) {
                 Visit(dependency);
                 if (_found) return;
             }
             _path.pop_back();
-            _onPath.erase(step);
         }
-        _done.insert(step);
+        _marks[index] = kDone;
     }
 
     const StepDependencyMap& _map;
-    std::unordered_set<ExecutionStep*> _done;
+    StepIndex _seen;
+    std::vector<Mark> _marks;
     std::vector<ExecutionStep*> _path;
-    std::unordered_set<ExecutionStep*> _onPath;
     bool _found = false;
 };
 
 }  // namespace
 
-StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency) {
-    StepDependencyMap map;
-    for (auto* step : executionSteps) {
+StepGraph BuildStepGraph(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency) {
+    StepGraph graph;
+    StepIndex listed;
+    listed.Reset(executionSteps.size());
+    for (auto* step : executionSteps) listed.Insert(step, 0);
+    TypeInstances instances(executionSteps);
+    for (std::size_t i = 0; i < executionSteps.size(); ++i) {
+        PrefetchAhead(executionSteps, i);
+        ExecutionStep* step = executionSteps[i];
         if (auto types = step->ExecutionStepTypeDependencies()) {
             for (StepType type : *types) {
                 if (!type) continue;
-                for (auto* candidate : executionSteps)
-                    if (IsInstanceOf(candidate, type)) LinkDependency(map, step, candidate, reverseDependency);
+                const auto& found = instances.Of(type);
+                for (auto* candidate : found) LinkDependency(graph.map, step, candidate, reverseDependency);
+                auto& missing = graph.missingStepTypes;
+                if (found.empty() && std::find(missing.begin(), missing.end(), type) == missing.end())
+                    missing.push_back(type);
             }
         }
         if (!step->AssignedDependencies) continue;
@@ -81,10 +116,15 @@ StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& execut
                 engine::Log::Error("Null step dependency in {0} AssignedDependencies list.", step->ToString());
                 continue;
             }
-            LinkDependency(map, step, target, reverseDependency);
+            LinkDependency(graph.map, step, target, reverseDependency);
+            if (listed.Find(target) == StepIndex::kAbsent) graph.missingSteps.push_back(target);
         }
     }
-    return map;
+    return graph;
+}
+
+StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency) {
+    return BuildStepGraph(executionSteps, reverseDependency).map;
 }
 
 bool HasCircularDependency(const StepDependencyMap& dependencyDict,
@@ -95,12 +135,14 @@ bool HasCircularDependency(const StepDependencyMap& dependencyDict,
 bool HasMissingSteps(const std::vector<ExecutionStep*>& executionSteps,
                      std::vector<ExecutionStep*>& missingExecutionSteps) {
     missingExecutionSteps.clear();
-    const std::unordered_set<ExecutionStep*> listed(executionSteps.begin(), executionSteps.end());
+    StepIndex listed;
+    listed.Reset(executionSteps.size());
+    for (auto* step : executionSteps) listed.Insert(step, 0);
     for (auto* step : executionSteps) {
         if (!step->AssignedDependencies) continue;
         for (const auto& dependency : *step->AssignedDependencies) {
             auto* target = dependency.Get();
-            if (target && !listed.contains(target)) missingExecutionSteps.push_back(target);
+            if (target && listed.Find(target) == StepIndex::kAbsent) missingExecutionSteps.push_back(target);
         }
     }
     return !missingExecutionSteps.empty();
@@ -108,14 +150,13 @@ bool HasMissingSteps(const std::vector<ExecutionStep*>& executionSteps,
 
 bool HasMissingStepTypes(const std::vector<ExecutionStep*>& executionSteps, std::vector<StepType>& missingStepTypes) {
     missingStepTypes.clear();
+    TypeInstances instances(executionSteps);
     for (auto* step : executionSteps) {
         auto types = step->ExecutionStepTypeDependencies();
         if (!types) continue;
         for (StepType type : *types) {
             if (!type) continue;
-            const bool present =
-                std::any_of(executionSteps.begin(), executionSteps.end(),
-                            [&](const ExecutionStep* candidate) { return IsInstanceOf(candidate, type); });
+            const bool present = !instances.Of(type).empty();
             if (!present && std::find(missingStepTypes.begin(), missingStepTypes.end(), type) == missingStepTypes.end())
                 missingStepTypes.push_back(type);
         }

@@ -10,6 +10,15 @@
 
 namespace Halvorn::Util::detail {
 
+// What the three checks below find, from one walk over the steps: a run looks
+// at each step once before it starts, however long the list.
+struct StepGraph {
+    StepDependencyMap map;
+    std::vector<ExecutionStep*> missingSteps;  // as HasMissingSteps finds them
+    std::vector<StepType> missingStepTypes;    // as HasMissingStepTypes finds them
+};
+StepGraph BuildStepGraph(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency);
+
 StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency);
 bool HasCircularDependency(const StepDependencyMap& dependencyDict,
                            std::vector<ExecutionStep*>& circularDependencySteps);
