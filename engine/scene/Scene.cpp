@@ -47,13 +47,7 @@ SceneObject* FindIn(const Scene& scene, std::string_view name, Inactive inactive
 }
 
 void DestroyRoots(Scene& scene) {
-    const auto roots = scene.RootObjects();
-    for (std::size_t i = 0; i < roots.size(); ++i) {
-        // A big scene is torn down at the speed of memory: ask for the
-        // objects a few places ahead while this one goes.
-        if (i + 8 < roots.size()) __builtin_prefetch(roots[i + 8]);
-        Destroy(roots[i]);
-    }
+    for (auto* root : scene.RootObjects()) Destroy(root);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/threads/ThreadPool.h"
 #include "engine/threads/Threads.h"
 #include "engine/types/TypeRegistry.h"
-#include "frame/steps/detail/Prefetch.h"
 #include "frame/steps/detail/StepGraph.h"
 
 namespace Halvorn::Util {
@@ -162,7 +161,6 @@ void ExecutionStepQueue::PrepareRun(const std::vector<ExecutionStep*>& steps, co
     // one range each, in entry order.
     _waits.clear();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        detail::PrefetchAhead(steps, i);
         ExecutionStep* step = steps[i];
         const std::uint32_t index = _listedAs[i];
         if (_runSteps[index].completed) continue;

@@ -36,6 +36,16 @@ public:
     }
 };
 
+// Destroys another object when its own memory goes, as an owner of a helper
+// object may.
+class DestroysOnFree : public engine::Component {
+public:
+    Ref<SceneObject> other;
+    ~DestroysOnFree() override {
+        if (auto* object = other.Get()) engine::Destroy(object);
+    }
+};
+
 TEST(Destroy, ReadsAsDeadAtOnceAndIsFreedAtTheEndOfTheFrame) {
     auto* parent = SceneObject::Create("Parent");
     auto* child = SceneObject::Create("Child", parent);
@@ -111,6 +121,19 @@ TEST(Destroy, AComponentAloneLeavesItsObjectAndSiblings) {
     EXPECT_TRUE(object->IsAlive());
     EXPECT_EQ(object->LiveComponents().size(), 1u);
     EXPECT_TRUE(journal->size() == 2u);  // no Start or Update for the destroyed one
+}
+
+TEST(Destroy, ObjectsDestroyedWhileOthersAreFreedAreFreedInTheSameFrame) {
+    const int before = LifetimeCounter::live;
+    auto* helper = SceneObject::Create("Helper");
+    helper->AddComponent<Counted>();
+    auto* owner = SceneObject::Create("Owner");
+    owner->AddComponent<DestroysOnFree>()->other = helper;
+    owner->AddComponent<Counted>();
+    engine::Destroy(owner);
+    EXPECT_TRUE(helper->IsAlive());  // until the owner's memory goes
+    RunFrames(1);
+    EXPECT_EQ(LifetimeCounter::live, before);
 }
 
 TEST(Destroy, ObjectsLeftAtResetGetTheirDestroyCallbacks) {

@@ -138,11 +138,6 @@ void Lifecycle::FreePending() {
     // Destructors may destroy more; keep going until nothing is left.
     while (!Pending().empty()) {
         std::swap(*freeing, Pending());
-        for (std::size_t i = 0; i < freeing->size(); ++i) {
-            // Freed at the speed of memory: ask for the objects a few places ahead.
-            if (i + 8 < freeing->size()) __builtin_prefetch((*freeing)[i + 8].get());
-            (*freeing)[i].reset();
-        }
         freeing->clear();
     }
     running = false;

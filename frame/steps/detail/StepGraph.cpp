@@ -5,7 +5,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
-#include "frame/steps/detail/Prefetch.h"
 
 namespace Halvorn::Util::detail {
 
@@ -96,9 +95,7 @@ StepGraph BuildStepGraph(const std::vector<ExecutionStep*>& executionSteps, bool
     listed.Reset(executionSteps.size());
     for (auto* step : executionSteps) listed.Insert(step, 0);
     TypeInstances instances(executionSteps);
-    for (std::size_t i = 0; i < executionSteps.size(); ++i) {
-        PrefetchAhead(executionSteps, i);
-        ExecutionStep* step = executionSteps[i];
+    for (auto* step : executionSteps) {
         if (auto types = step->ExecutionStepTypeDependencies()) {
             for (StepType type : *types) {
                 if (!type) continue;
