@@ -24,6 +24,19 @@ inline void Fastest(benchmark::internal::Benchmark* b) {
         ->ReportAggregatesOnly(true);
 }
 
+// The sizes these benchmarks compare, in milliseconds, at the fastest
+// repetition: BENCHMARK(...)->Apply(halvorn_bench::Sizes).
+inline void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+    Fastest(b);
+}
+// The same, for runs that evict the caches before each iteration: a fixed
+// number of iterations keeps the evictions' cost bounded.
+inline void SizesFromMemory(benchmark::internal::Benchmark* b) {
+    Sizes(b);
+    b->Iterations(20);
+}
+
 // Writes a buffer larger than the last-level cache, so that what a run
 // touches next comes from memory whatever its size. Call it with the timing
 // paused.
@@ -47,9 +60,23 @@ public:
         Run baseline;
         std::string label;
     };
-    // `perItem` lists the runs whose time per item (size) is printed as well.
-    GrowthReporter(std::vector<Ratio> ratios, std::vector<Run> perItem, std::string item)
-        : _ratios(std::move(ratios)), _perItem(std::move(perItem)), _item(std::move(item)) {}
+    // `item` names what the size counts ("steps").
+    explicit GrowthReporter(std::string item) : _item(std::move(item)) {}
+
+    // The time per item of `function` at each size, and its growth from
+    // each size to the next.
+    void AddGrowth(const std::string& function, const std::vector<long long>& sizes) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            _perItem.push_back({function, sizes[i]});
+            if (i == 0) continue;
+            const long long small = sizes[i - 1], large = sizes[i];
+            _ratios.push_back({{function, large},
+                               {function, small},
+                               function + ", " + std::to_string(large) + " / " + std::to_string(small) + " " + _item +
+                                   " (" + std::to_string(large / small) + "x the " + _item + ")"});
+        }
+    }
+    void AddRatio(Ratio ratio) { _ratios.push_back(std::move(ratio)); }
 
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
         for (const auto& run : runs) {

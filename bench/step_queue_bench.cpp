@@ -92,7 +92,7 @@ void BM_FullRun(benchmark::State& state) {
     for (auto _ : state) RunOnce(state, graph);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullRun)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Apply(halvorn_bench::Fastest);
+BENCHMARK(BM_FullRun)->Apply(halvorn_bench::Sizes);
 
 // Every run starts from memory, as a start-up run does: the sizes then
 // compare the same thing, the scheduler's work per step.
@@ -107,13 +107,7 @@ void BM_FullRunFromMemory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_FullRunFromMemory)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(halvorn_bench::Fastest);
+BENCHMARK(BM_FullRunFromMemory)->Apply(halvorn_bench::SizesFromMemory);
 
 }  // namespace
 
@@ -121,16 +115,10 @@ int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    using Growth = halvorn_bench::GrowthReporter;
-    std::vector<Growth::Ratio> ratios;
-    std::vector<Growth::Run> perStep;
-    for (const std::string function : {"BM_FullRun", "BM_FullRunFromMemory"}) {
-        ratios.push_back({{function, 10000}, {function, 1000}, function + ", 10000 / 1000 steps (10x the steps)"});
-        // Past the caches' sizes the growth shows the scheduler alone.
-        ratios.push_back({{function, 30000}, {function, 10000}, function + ", 30000 / 10000 steps (3x the steps)"});
-        for (long long steps : {1000LL, 10000LL, 30000LL}) perStep.push_back({function, steps});
-    }
-    Growth reporter(std::move(ratios), std::move(perStep), "steps");
+    halvorn_bench::GrowthReporter reporter("steps");
+    // Past the caches' sizes the growth shows the scheduler alone.
+    for (const char* function : {"BM_FullRun", "BM_FullRunFromMemory"})
+        reporter.AddGrowth(function, {1000, 10000, 30000});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -43,12 +43,7 @@ void BM_TearDownRoots(benchmark::State& state) {
         engine::Application::Get().Reset();
     }
 }
-BENCHMARK(BM_TearDownRoots)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(halvorn_bench::Fastest);
+BENCHMARK(BM_TearDownRoots)->Apply(halvorn_bench::Sizes);
 
 void BM_TearDownRootsFromMemory(benchmark::State& state) {
     engine::Application::Get().Reset();
@@ -60,33 +55,21 @@ void BM_TearDownRootsFromMemory(benchmark::State& state) {
         engine::Application::Get().Reset();
     }
 }
-BENCHMARK(BM_TearDownRootsFromMemory)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(halvorn_bench::Fastest);
+BENCHMARK(BM_TearDownRootsFromMemory)->Apply(halvorn_bench::SizesFromMemory);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
-    using Growth = halvorn_bench::GrowthReporter;
-    std::vector<Growth::Ratio> ratios;
-    std::vector<Growth::Run> perRoot;
-    for (const std::string function : {"BM_TearDownRoots", "BM_TearDownRootsFromMemory"}) {
-        ratios.push_back({{function, 10000}, {function, 1000}, function + ", 10000 / 1000 roots (10x the roots)"});
-        // Past the caches' sizes the growth shows the algorithm alone.
-        ratios.push_back({{function, 30000}, {function, 10000}, function + ", 30000 / 10000 roots (3x the roots)"});
-        for (long long roots : {1000LL, 10000LL, 30000LL}) perRoot.push_back({function, roots});
-    }
+    halvorn_bench::GrowthReporter reporter("roots");
+    // Past the caches' sizes the growth shows the algorithm alone.
+    for (const char* function : {"BM_TearDownRoots", "BM_TearDownRootsFromMemory"})
+        reporter.AddGrowth(function, {1000, 10000, 30000});
     for (long long roots : {1000LL, 10000LL})
-        ratios.push_back({{"BM_TearDownRoots", roots},
-                          {"BM_MakeRoots", roots},
-                          "teardown / making of " + std::to_string(roots) + " roots"});
-    Growth reporter(std::move(ratios), std::move(perRoot), "roots");
+        reporter.AddRatio({{"BM_TearDownRoots", roots},
+                           {"BM_MakeRoots", roots},
+                           "teardown / making of " + std::to_string(roots) + " roots"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     engine::Application::Get().Reset();
