@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
@@ -36,7 +37,7 @@ public:
 
 private:
     const std::vector<ExecutionStep*>& _steps;
-    std::vector<std::pair<StepType, std::vector<ExecutionStep*>>> _found;
+    std::deque<std::pair<StepType, std::vector<ExecutionStep*>>> _found;  // what Of returns stays put
 };
 
 // Depth-first search that stops at the first step met again on the current
