@@ -8,6 +8,7 @@
 // top; every per-cell list has width x height entries at x + y x width.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 #include "match3/board/Obstacle.h"
 #include "match3/levels/GameConfiguration.h"
 #include "match3/levels/Level.h"
+#include "match3/matches/Match.h"
 
 namespace Cobbleton::Game::Scenes {
 class GameScene;
@@ -44,6 +46,7 @@ class GameUi;
 class Collectable;
 class Tile;
 class TilePool;
+enum class UniversalRocketDirection : int;
 
 class GameBoard : public engine::Component {
 public:
@@ -207,6 +210,61 @@ public:
     int CountAdjacentSpecialTilesToReachGoal(const std::vector<std::pair<int, int>>& tileTuples) const;
     int CountAdjacentSpecialTilesToReachGoal(const std::vector<TileObject>& tileObjects) const;
 
+    // ---- Resolution of matches -------------------------------------------------------------
+    // Where a match's power-up goes: the cell and its index in the grid (-1 when none).
+    struct PowerupTarget {
+        int x = 0;
+        int y = 0;
+        int index = -1;
+    };
+    // Makes a power-up in a cell and answers its object.
+    using PowerupCreation = std::function<TileObject(int x, int y)>;
+
+    // The valid matches of the board, resolved; then the board settles.
+    engine::Coroutine HandleMatches(bool isPlayerMatch);
+    // Each match in order merges into the power-up it earns or explodes its
+    // candies; then the settle starts and is waited for.
+    engine::Coroutine ExplodeOrMergeMatches(std::vector<Match> matches, bool isPlayerMatch);
+    PowerupTarget GetTargetPositionToCreatePowerup(const Match& match);
+    // The match's pieces fly into the cell mergedIndex and go; each is counted
+    // and leaves an empty block when its animation ends.
+    void MergeTiles(const std::vector<TileObject>& mergedTiles, int mergedIndex, bool didAnySpecialCandyExplode);
+
+    // ---- Power-ups made in a cell, or at a free position (x and y -1) ----------------------
+    TileObject CreateHorizontalUniversalRocketTile(int x, int y);
+    TileObject CreateVerticalUniversalRocketTile(int x, int y);
+    TileObject CreateColorBomb(int x, int y);
+    TileObject CreateUniversalBombTile(int x, int y);
+    TileObject CreateAirplaneTile(int x, int y);
+    TileObject CreateHorizontalRocketTileAtPosition(engine::Vector3 position);
+    TileObject CreateVerticalRocketTileAtPosition(engine::Vector3 position);
+    // The power-up's appearance: particles, then a swell to full size.
+    void CreateSpawnEffect(TileObject tile);
+
+    // ---- Explosions other rules ask for ----------------------------------------------------
+    // One piece, unless the obstacle of its cell takes the hit for it.
+    void ExplodeTile(TileObject tile, bool didAnySpecialCandyExplode, bool async, bool explodingDueToMatch,
+                     float dooberDelay, float sfxVolume, int numberOfTilesInExplosion);
+    void ExplodeTilesAtLocations(std::vector<std::pair<int, int>> tileLocations, float delay, bool spawnedNewTiles,
+                                 float sfxVolume, int numberOfTilesInExplosion);
+    engine::Coroutine ExplodeTilesAtLocationsAsync(std::vector<std::pair<int, int>> tileLocations, float delay,
+                                                   bool spawnedNewTiles, float sfxVolume, int numberOfTilesInExplosion);
+    // Replaces the piece of (x, y) by the power-up `creation` makes, after
+    // `delay`; a jelly keeps the cell as it is and a chain only takes the hit.
+    void CreatePowerupWithFunction(int x, int y, PowerupCreation creation, float delay);
+    engine::Coroutine CreatePowerupWithFunctionAsync(int x, int y, PowerupCreation creation, float delay);
+    void RemoveTileFromBoard(TileObject tile, float delay);
+    engine::Coroutine RemoveTileFromBoardAsync(TileObject tile, float delay);
+    // Waves outwards from (x, y): the cell itself, then the two cells k away
+    // on either side, k = 1, 2, ...; cells off the board are none.
+    std::vector<std::vector<TileObject>> GetTilesExplodingInRow(int x, int y) const;
+    std::vector<std::vector<TileObject>> GetTilesExplodingInColumn(int x, int y) const;
+    // The colour with the most candies; ties are drawn at random.
+    CandyColor GetDominantCandyColorOnGameBoard() const;
+
+    // The settle of the board after a resolution pass.
+    engine::Coroutine ApplyGravityAsync();
+
     // The limit.
     void PerformMove();
     void UpdateLimitText();
@@ -220,6 +278,12 @@ private:
     void StartCountdown();
     // Takes an object from `pool` and makes it the piece of (x, y); null without a pool.
     TileObject TakePiece(Core::ObjectPool* pool, int x, int y, int itemCount);
+    // A power-up taken from its pool put into (x, y), with the spawn effect; null without one.
+    TileObject PlacePowerup(TileObject powerup, int x, int y);
+    TileObject PlaceRocketAt(UniversalRocketDirection direction, engine::Vector3 position);
+    // The end of one piece's merge animation: it counts, damages around its
+    // cell, goes back to its pool and leaves an empty block.
+    void FinishMerge(TileObject object, int idx, int mergedIndex, int goalPieces, bool didAnySpecialCandyExplode);
     void PlaceObstacles();
     void FitCamera();
     // Looks for the matches a settle left and resolves them as a cascade;

@@ -14,7 +14,8 @@ int CandyColorOf(GameBoard::TileObject object) {
 }  // namespace
 
 bool ObstacleLetsPieceBeSwapped(const GameBoard& board, int x, int y) {
-    const Obstacle* obstacle = board.IsValidTileCoordinates(x, y) ? board.GetObstacle(board.GetTileIndex(x, y)) : nullptr;
+    const Obstacle* obstacle =
+        board.IsValidTileCoordinates(x, y) ? board.GetObstacle(board.GetTileIndex(x, y)) : nullptr;
     return !obstacle || obstacle->IsInteractable();
 }
 

@@ -1,0 +1,278 @@
+// The resolution pass on small boards, on the virtual clock: which power-up a
+// match earns and in which cell, when it appears, the cap of five a pass, a
+// match that holds a power-up, chained tiles, and the merge's bookkeeping,
+// which must finish even for the target cell's candy that went back to its
+// pool before its animation ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../PieceBoardFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/random/Random.h"
+#include "halvorn_test/LogCapture.h"
+#include "match3/board/GameBoard.h"
+#include "match3/board/detail/BoardTiming.h"
+#include "match3/matches/MatchPriority.h"
+#include "match3/pieces/Tile.h"
+#include "match3/sound/SoundManager.h"
+
+using namespace Cobbleton::Game::Common;
+
+namespace {
+
+class Resolution : public match3_test::PieceBoardTest {
+protected:
+    static const VFXTimingManager& Timing() { return detail::BoardTiming(); }
+
+    // The board as text: candies by colour initial, H V B A X for the
+    // power-ups, e for an empty block, . for nothing, ? for anything else.
+    std::vector<std::string> Picture() const {
+        std::vector<std::string> rows;
+        for (int y = 0; y < board->level->height; ++y) {
+            std::string row;
+            for (int x = 0; x < board->level->width; ++x) row += CellChar(board->GetTile(x, y));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    static char CellChar(const engine::SceneObject* object) {
+        if (!object) return '.';
+        if (auto* rocket = object->GetComponent<UniversalRocket>())
+            return rocket->direction == UniversalRocketDirection::Horizontal ? 'H' : 'V';
+        if (object->GetComponent<UniversalBomb>()) return 'B';
+        if (object->GetComponent<Airplane>()) return 'A';
+        if (object->GetComponent<ColorBomb>()) return 'X';
+        if (object->GetComponent<EmptyBlock>()) return 'e';
+        if (auto* candy = object->GetComponent<Candy>()) return "bgopry"[static_cast<int>(candy->color)];
+        return '?';
+    }
+
+    // The player dragged the piece of (x, y) in a swap along `direction`.
+    void Dragged(int x, int y, GameBoard::SwapDirection direction) {
+        board->lastSelectedTile = board->GetTile(x, y);
+        board->lastSelectedTileX = x;
+        board->lastSelectedTileY = y;
+        board->swapDirection = direction;
+    }
+
+    int Counted(CandyColor color) const { return board->gameState->collectedCandies.at(color); }
+
+    // The fixture board on the level scene, opened once per test and set up
+    // anew for every further board.
+    GameBoard* Board(const std::vector<std::string>& rows, const std::vector<std::string>& obstacleRows = {},
+                     const std::string& goals = "[]") {
+        if (!board) return board = OpenBoard(rows, obstacleRows, goals);
+        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, obstacleRows, goals), "fixture");
+        board->InitializeObjectPools();
+        board->SetupLevel();
+        return board;
+    }
+
+    GameBoard* board = nullptr;
+};
+
+struct PowerupCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int dragX, dragY;
+    GameBoard::SwapDirection direction;
+    std::vector<std::string> expected;
+};
+
+}  // namespace
+
+TEST_F(Resolution, EachShapeMergesIntoItsPowerupInTheDraggedPiecesCell) {
+    using D = GameBoard::SwapDirection;
+    const PowerupCase cases[] = {
+        {"four in a row", {"rrrr"}, 2, 0, D::Horizontal, {"eeHe"}},
+        {"four in a column after a horizontal swap", {"r", "r", "r", "r"}, 0, 1, D::Horizontal, {"e", "H", "e", "e"}},
+        {"four in a column after a vertical swap", {"r", "r", "r", "r"}, 0, 1, D::Vertical, {"e", "V", "e", "e"}},
+        {"five in a row", {"rrrrr"}, 2, 0, D::Horizontal, {"eeXee"}},
+        {"a T", {"rrr", ".r.", ".r."}, 1, 0, D::Vertical, {"eBe", ".e.", ".e."}},
+        {"an L", {"rrr", "r..", "r.."}, 0, 0, D::Horizontal, {"Bee", "e..", "e.."}},
+        {"a square", {"rr", "rr"}, 1, 1, D::Horizontal, {"ee", "eA"}},
+        {"a square with a line of three", {"rrr", "rr."}, 2, 0, D::Horizontal, {"eeA", "ee."}},
+        {"three explode", {"rrr"}, 1, 0, D::Horizontal, {"eee"}},
+    };
+    for (const PowerupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board = Board(c.rows);
+        ASSERT_NE(board, nullptr);
+        Dragged(c.dragX, c.dragY, c.direction);
+        const auto start = Picture();
+        GameBoard::TileObject dragged = board->lastSelectedTile;
+        const auto at = [&](const std::vector<std::string>& picture) {
+            return picture[static_cast<std::size_t>(c.dragY)][static_cast<std::size_t>(c.dragX)];
+        };
+        board->StartCoroutine(board->HandleMatches(true));
+        if (std::string("HVBAX").find(at(c.expected)) != std::string::npos) {
+            // The power-up takes the cell once the merge has had its time.
+            const double appears = Timing().delayBeforeCrush + Timing().delayAfterMergeAndScale;
+            RunSeconds(appears - 2 * FrameStep);
+            EXPECT_EQ(at(Picture()), at(start));
+            RunSeconds(6 * FrameStep);
+            EXPECT_EQ(at(Picture()), at(c.expected));
+            // The dragged candy is back in its pool while its merge still runs.
+            EXPECT_FALSE(dragged->ActiveSelf());
+            EXPECT_TRUE(board->tilesProcessingMerge.contains(dragged));
+        }
+        RunSeconds(1.0);
+        EXPECT_EQ(Picture(), c.expected);
+        EXPECT_TRUE(board->tilesProcessingMerge.empty());
+        // Merged candies count for the goals as exploded ones do, each once.
+        int red = 0;
+        for (const auto& row : c.rows) red += static_cast<int>(std::count(row.begin(), row.end(), 'r'));
+        EXPECT_EQ(Counted(CandyColor::Red), red);
+        EXPECT_EQ(board->lastSelectedTile, nullptr);
+        EXPECT_EQ(board->consecutiveCascades, 0);
+    }
+}
+
+TEST_F(Resolution, TheOtherSwappedPieceOrARandomCellTakesThePowerup) {
+    board = Board({"rrrr", "gbgb"});
+    ASSERT_NE(board, nullptr);
+    board->lastSelectedTile = board->GetTile(0, 1);  // not in the match
+    board->lastOtherSelectedTile = board->GetTile(1, 0);
+    board->lastOtherSelectedTileX = 1;
+    board->lastOtherSelectedTileY = 0;
+    board->swapDirection = GameBoard::SwapDirection::Horizontal;
+    board->StartCoroutine(board->HandleMatches(true));
+    RunSeconds(1.0);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"eHee", "gbgb"}));
+
+    // In a cascade nobody dragged: a random cell of the line, the rocket
+    // still following the last swap's direction.
+    std::vector<int> cells;
+    for (int seed = 1; seed <= 12; ++seed) {
+        board = Board({"r", "r", "r", "r"});
+        ASSERT_NE(board, nullptr);
+        board->swapDirection = GameBoard::SwapDirection::Vertical;
+        board->consecutiveCascades = 2;
+        engine::Random::SeedForTests(seed);
+        board->StartCoroutine(board->HandleMatches(false));
+        RunSeconds(1.0);
+        const auto picture = Picture();
+        std::string column;
+        for (const auto& row : picture) column += row;
+        ASSERT_EQ(std::count(column.begin(), column.end(), 'V'), 1) << column;
+        EXPECT_EQ(std::count(column.begin(), column.end(), 'e'), 3) << column;
+        cells.push_back(static_cast<int>(column.find('V')));
+        EXPECT_EQ(board->consecutiveCascades, 3);
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_GT(std::unique(cells.begin(), cells.end()) - cells.begin(), 1);
+}
+
+TEST_F(Resolution, APassMakesAtMostFivePowerups) {
+    board = Board({"rr.rr.rr", "rr.rr.rr", "........", "rr.rr.rr", "rr.rr.rr"});
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(MatchPriority::GetAllValidMatches(*board).size(), 6u);
+    board->StartCoroutine(board->HandleMatches(false));
+    RunSeconds(3.0);
+    const auto picture = Picture();
+    // The squares in resolution order, by their top-left cells; the sixth explodes.
+    const int corners[6][2] = {{0, 0}, {3, 0}, {6, 0}, {0, 3}, {3, 3}, {6, 3}};
+    for (int i = 0; i < 6; ++i) {
+        std::string cells;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                cells +=
+                    picture[static_cast<std::size_t>(corners[i][1] + dy)][static_cast<std::size_t>(corners[i][0] + dx)];
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(cells, i < 5 ? "Aeee" : "eeee") << "square " << i;
+    }
+    EXPECT_TRUE(board->tilesProcessingMerge.empty());
+}
+
+TEST_F(Resolution, AMatchHoldingAPowerupDetonatesItAndMakesNone) {
+    board = Board({"Hrrr", "....", "rr..", "rr.."});
+    ASSERT_NE(board, nullptr);
+    auto* rocket = board->GetTile(0, 0);
+    Match line;
+    line.type = MatchType::Horizontal;
+    for (int x = 0; x < 4; ++x) line.AddTile(board->GetTile(x, 0));
+    Match square;
+    square.type = MatchType::FourSquare;
+    for (auto [x, y] : {std::pair{0, 2}, {0, 3}, {1, 2}, {1, 3}}) square.AddTile(board->GetTile(x, y));
+    Dragged(1, 0, GameBoard::SwapDirection::Horizontal);
+    board->StartCoroutine(board->ExplodeOrMergeMatches({line, square}, true));
+    RunSeconds(FrameStep * 2);
+    // Both went off in the pass's first frame; the rocket is exploding.
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"eeee", "....", "ee..", "ee.."}));
+    EXPECT_TRUE(board->tilesProcessingExplosionCoroutine.contains(rocket));
+    RunSeconds(2.0);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"eeee", "....", "ee..", "ee.."}));
+    EXPECT_EQ(Counted(CandyColor::Red), 7);
+}
+
+TEST_F(Resolution, AChainedTileKeepsItsCellWhileTheRestMerge) {
+    board = Board({"rrr", ".r.", ".r."}, {"L.."});
+    ASSERT_NE(board, nullptr);
+    Dragged(1, 0, GameBoard::SwapDirection::Vertical);
+    board->StartCoroutine(board->HandleMatches(true));
+    RunSeconds(1.0);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"rBe", ".e.", ".e."}));
+    ASSERT_NE(board->GetObstacle(0), nullptr);
+    EXPECT_EQ(board->GetObstacle(0)->obstacleCount, 1);
+    EXPECT_EQ(Counted(CandyColor::Red), 4);
+}
+
+TEST_F(Resolution, AnIllegalTargetLeavesTheMatchOnTheBoard) {
+    board = Board({"rrrr"});
+    ASSERT_NE(board, nullptr);
+    halvorn_test::ExpectError("Error: illegal target position to create a powerup. ");
+    Dragged(1, 0, GameBoard::SwapDirection::Horizontal);
+    board->lastSelectedTileX = -1;  // a recorded cell off the board
+    board->StartCoroutine(board->HandleMatches(true));
+    RunSeconds(1.0);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"rrrr"}));
+    EXPECT_EQ(Counted(CandyColor::Red), 0);
+}
+
+TEST_F(Resolution, APassWithoutMatchesEndsAtOnce) {
+    board = Board({"rgb"});
+    ASSERT_NE(board, nullptr);
+    Dragged(0, 0, GameBoard::SwapDirection::Horizontal);
+    board->lastOtherSelectedTile = board->GetTile(1, 0);
+    board->consecutiveCascades = 3;
+    board->StartCoroutine(board->ExplodeOrMergeMatches({}, false));
+    EXPECT_EQ(board->consecutiveCascades, 4);
+    EXPECT_EQ(board->lastSelectedTile, nullptr);
+    EXPECT_EQ(board->lastOtherSelectedTile, nullptr);
+    board->StartCoroutine(board->HandleMatches(true));
+    EXPECT_EQ(board->consecutiveCascades, 0);
+}
+
+TEST_F(Resolution, TheFirstTileDecidesTheMatchSound) {
+    struct SoundCase {
+        const char* name;
+        std::string goals;
+        const char* sound;
+        float volume;
+    };
+    const SoundCase cases[] = {
+        {"for an unfinished goal", "[" + Goal("CollectCandyGoal", R"("candyType": "Red", "amount": 5)") + "]",
+         "TileMatchGoal", 0.75f},
+        {"for no goal", "[]", "TileMatch", 0.85f},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board = Board({"rrr"}, {}, c.goals);
+        ASSERT_NE(board, nullptr);
+        auto* sounds = engine::SceneObject::Create("Sounds")->AddComponent<Cobbleton::Core::SoundManager>();
+        sounds->AddSounds({"TileMatchGoal", "TileMatch"});
+        engine::audio::Audio::SetRecording(true);
+        engine::audio::Audio::ClearRecord();
+        board->StartCoroutine(board->HandleMatches(true));
+        RunSeconds(0.5);
+        const auto& record = engine::audio::Audio::Record();
+        ASSERT_EQ(record.size(), 1u);
+        EXPECT_EQ(record[0].clip, c.sound);
+        EXPECT_FLOAT_EQ(record[0].volume, c.volume);
+        EXPECT_EQ(Counted(CandyColor::Red), 3);
+        engine::audio::Audio::Reset();
+        engine::Destroy(&sounds->GetObject());
+    }
+}
