@@ -262,9 +262,6 @@ public:
     // The colour with the most candies; ties are drawn at random.
     CandyColor GetDominantCandyColorOnGameBoard() const;
 
-    // The settle of the board after a resolution pass.
-    engine::Coroutine ApplyGravityAsync();
-
     // The limit.
     void PerformMove();
     void UpdateLimitText();

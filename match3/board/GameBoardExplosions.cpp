@@ -197,8 +197,4 @@ CandyColor GameBoard::GetDominantCandyColorOnGameBoard() const {
     return leading[static_cast<std::size_t>(engine::Random::Range(static_cast<int>(leading.size())))];
 }
 
-// NOTE: the settle (gravity, refill and the cascade's next look for matches)
-// comes with gravity; until then a resolution pass ends here.
-engine::Coroutine GameBoard::ApplyGravityAsync() { co_return; }
-
 }  // namespace Cobbleton::Game::Common
