@@ -7,6 +7,8 @@
 // The grid changes at once, before any piece is seen to move; the pieces
 // catch up along their paths while the next rows and passes run.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
@@ -15,6 +17,7 @@
 #include "match3/board/GameBoard.h"
 #include "match3/board/GameBoardMatchLogic.h"
 #include "match3/board/detail/BoardTiming.h"
+#include "match3/matches/MatchPriority.h"
 #include "match3/pieces/Tile.h"
 #include "match3/pools/FxPool.h"
 #include "match3/pools/ObjectPool.h"
@@ -66,12 +69,13 @@ engine::Coroutine GameBoard::ApplyGravityAsync() {
     if (gameScene) gameScene->CheckEndGame();
 }
 
-// NOTE: match resolution fills this in: collect the valid matches and, when
-// there are any, resolve them as a cascade, which settles the board again.
-// Until then a settle finds no match.
+// A cascade resolves as a pass nobody dragged, and that pass starts and
+// awaits the next settle itself, so this returns only once the whole chain
+// below it has settled.
 engine::Coroutine GameBoard::ResolveCascadeMatches(bool* found) {
-    *found = false;
-    co_return;
+    std::vector<Match> matches = MatchPriority::GetAllValidMatches(*this);
+    *found = !matches.empty();
+    if (*found) co_await ExplodeOrMergeMatches(std::move(matches), false);
 }
 
 engine::Coroutine GameBoard::ApplyGravityInternal() {

@@ -2,10 +2,13 @@
 // match earns and in which cell, when it appears, the cap of five a pass, a
 // match that holds a power-up, chained tiles, and the merge's bookkeeping,
 // which must finish even for the target cell's candy that went back to its
-// pool before its animation ended.
+// pool before its animation ended; and a settle that drops pieces into a new
+// match, which runs a cascade before input comes back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "../PieceBoardFixture.h"
 #include "engine/audio/Audio.h"
@@ -15,6 +18,7 @@
 #include "match3/board/detail/BoardTiming.h"
 #include "match3/matches/MatchPriority.h"
 #include "match3/pieces/Tile.h"
+#include "match3/pools/VFXTimingManager.h"
 #include "match3/sound/SoundManager.h"
 
 using namespace Cobbleton::Game::Common;
@@ -56,6 +60,10 @@ protected:
         board->lastSelectedTileY = y;
         board->swapDirection = direction;
     }
+
+    // Keeps the settle that follows the pass from starting, so a picture shows
+    // what the pass left and not the refill.
+    static void HoldTheSettle() { VFXTimingManager::instance()->delayBeforeApplyGravity = 1000; }
 
     int Counted(CandyColor color) const { return board->gameState->collectedCandies.at(color); }
 
@@ -100,6 +108,7 @@ TEST_F(Resolution, EachShapeMergesIntoItsPowerupInTheDraggedPiecesCell) {
         SCOPED_TRACE(c.name);
         board = Board(c.rows);
         ASSERT_NE(board, nullptr);
+        HoldTheSettle();
         Dragged(c.dragX, c.dragY, c.direction);
         const auto start = Picture();
         GameBoard::TileObject dragged = board->lastSelectedTile;
@@ -133,6 +142,7 @@ TEST_F(Resolution, EachShapeMergesIntoItsPowerupInTheDraggedPiecesCell) {
 TEST_F(Resolution, TheOtherSwappedPieceOrARandomCellTakesThePowerup) {
     board = Board({"rrrr", "gbgb"});
     ASSERT_NE(board, nullptr);
+    HoldTheSettle();
     board->lastSelectedTile = board->GetTile(0, 1);  // not in the match
     board->lastOtherSelectedTile = board->GetTile(1, 0);
     board->lastOtherSelectedTileX = 1;
@@ -168,6 +178,7 @@ TEST_F(Resolution, TheOtherSwappedPieceOrARandomCellTakesThePowerup) {
 TEST_F(Resolution, APassMakesAtMostFivePowerups) {
     board = Board({"rr.rr.rr", "rr.rr.rr", "........", "rr.rr.rr", "rr.rr.rr"});
     ASSERT_NE(board, nullptr);
+    HoldTheSettle();
     ASSERT_EQ(MatchPriority::GetAllValidMatches(*board).size(), 6u);
     board->StartCoroutine(board->HandleMatches(false));
     RunSeconds(3.0);
@@ -189,6 +200,7 @@ TEST_F(Resolution, APassMakesAtMostFivePowerups) {
 TEST_F(Resolution, AMatchHoldingAPowerupDetonatesItAndMakesNone) {
     board = Board({"Hrrr", "....", "rr..", "rr.."});
     ASSERT_NE(board, nullptr);
+    HoldTheSettle();
     auto* rocket = board->GetTile(0, 0);
     Match line;
     line.type = MatchType::Horizontal;
@@ -210,6 +222,7 @@ TEST_F(Resolution, AMatchHoldingAPowerupDetonatesItAndMakesNone) {
 TEST_F(Resolution, AChainedTileKeepsItsCellWhileTheRestMerge) {
     board = Board({"rrr", ".r.", ".r."}, {"L.."});
     ASSERT_NE(board, nullptr);
+    HoldTheSettle();
     Dragged(1, 0, GameBoard::SwapDirection::Vertical);
     board->StartCoroutine(board->HandleMatches(true));
     RunSeconds(1.0);
@@ -222,6 +235,8 @@ TEST_F(Resolution, AChainedTileKeepsItsCellWhileTheRestMerge) {
 TEST_F(Resolution, AnIllegalTargetLeavesTheMatchOnTheBoard) {
     board = Board({"rrrr"});
     ASSERT_NE(board, nullptr);
+    // The settle would find the line still there and resolve it as a cascade.
+    HoldTheSettle();
     halvorn_test::ExpectError("Error: illegal target position to create a powerup. ");
     Dragged(1, 0, GameBoard::SwapDirection::Horizontal);
     board->lastSelectedTileX = -1;  // a recorded cell off the board
@@ -275,4 +290,30 @@ TEST_F(Resolution, TheFirstTileDecidesTheMatchSound) {
         engine::audio::Audio::Reset();
         engine::Destroy(&sounds->GetObject());
     }
+}
+
+TEST_F(Resolution, ASettleThatDropsIntoAMatchRunsACascadeWithInputLocked) {
+    // The green row goes; the red at the top falls onto the two reds below.
+    board = Board({"rby", "ggg", "ryb", "rby"});
+    ASSERT_NE(board, nullptr);
+    engine::Random::SeedForTests(3);
+    Dragged(1, 1, GameBoard::SwapDirection::Horizontal);
+    board->StartCoroutine(board->HandleMatches(true));
+    int frames = 0;
+    while (!board->inputLocked && frames++ < 64) halvorn_test::RunFrames(1);
+    ASSERT_TRUE(board->inputLocked);
+    frames = 0;
+    while (board->inputLocked && frames++ < 64 * 20) halvorn_test::RunFrames(1);
+    ASSERT_FALSE(board->inputLocked);
+    // Input comes back only with the last settle of the chain: nothing left to
+    // match, explode, merge or fill.
+    EXPECT_TRUE(MatchPriority::GetAllValidMatches(*board).empty());
+    EXPECT_TRUE(board->tilesProcessingExplosionCoroutine.empty());
+    EXPECT_TRUE(board->tilesProcessingMerge.empty());
+    for (const auto& row : Picture()) EXPECT_EQ(row.find('e'), std::string::npos) << row;
+    EXPECT_GE(board->consecutiveCascades, 1);
+    EXPECT_GE(Counted(CandyColor::Red), 3);
+    EXPECT_GE(Counted(CandyColor::Green), 3);
+    RunSeconds(2.0);
+    EXPECT_FALSE(board->inputLocked);
 }
