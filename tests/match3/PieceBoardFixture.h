@@ -207,4 +207,21 @@ inline void PieceBoardTest::PutCandy(Cobbleton::Game::Common::GameBoard& board, 
     board.PositionTileAndSetItemCount(candy, x, y);
 }
 
+// Tests that walk through several boards: the level scene is opened once per
+// test and each further board is set up on it anew.
+class ReusedBoardTest : public PieceBoardTest {
+protected:
+    Cobbleton::Game::Common::GameBoard* Board(const std::vector<std::string>& rows,
+                                              const std::vector<std::string>& obstacleRows = {},
+                                              const std::string& goals = "[]") {
+        if (!board) return board = OpenBoard(rows, obstacleRows, goals);
+        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, obstacleRows, goals), "fixture");
+        board->InitializeObjectPools();
+        board->SetupLevel();
+        return board;
+    }
+
+    Cobbleton::Game::Common::GameBoard* board = nullptr;
+};
+
 }  // namespace match3_test

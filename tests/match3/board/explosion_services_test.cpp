@@ -17,21 +17,9 @@ using namespace Cobbleton::Game::Common;
 
 namespace {
 
-class ExplosionServices : public match3_test::PieceBoardTest {
+class ExplosionServices : public match3_test::ReusedBoardTest {
 protected:
     static const VFXTimingManager& Timing() { return detail::BoardTiming(); }
-    // The fixture board on the level scene, opened once per test and set up
-    // anew for every further board.
-    GameBoard* Board(const std::vector<std::string>& rows, const std::vector<std::string>& obstacleRows = {},
-                     const std::string& goals = "[]") {
-        if (!board) return board = OpenBoard(rows, obstacleRows, goals);
-        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, obstacleRows, goals), "fixture");
-        board->InitializeObjectPools();
-        board->SetupLevel();
-        return board;
-    }
-
-    GameBoard* board = nullptr;
 };
 
 }  // namespace
