@@ -15,29 +15,6 @@ std::string DumpIndented(const Json& json) { return json.dump(4, ' ', false, Jso
 
 namespace {
 
-// The byte at which the nesting first goes past kMaxJsonDepth, found by a flat
-// scan (brackets inside strings do not count); nothing when it never does.
-std::optional<std::size_t> TooDeepAt(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
 // The length of the well-formed UTF-8 sequence at `at` (a byte of 0x80 or
 // more), or 0: no overlong forms, no surrogates, nothing past U+10FFFF.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -96,6 +73,27 @@ std::size_t PlainPrefix(const unsigned char* at) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> JsonTooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
 
 void AppendQuoted(std::string& out, std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -183,7 +181,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
 }
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-    if (const auto at = TooDeepAt(text)) {
+    if (const auto at = JsonTooDeepAt(text, kMaxJsonDepth)) {
         if (error)
             *error = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(*at);
         return std::nullopt;

@@ -64,6 +64,11 @@ void AppendQuoted(std::string& out, std::string_view text);
 // deeper one is refused before it can overflow the stack.
 constexpr int kMaxJsonDepth = 128;
 
+// The byte at which the nesting of arrays and objects first goes past `limit`,
+// found by a flat scan that builds nothing (brackets inside strings do not
+// count); nullopt when it never does.
+std::optional<std::size_t> JsonTooDeepAt(std::string_view text, int limit);
+
 // nullopt on malformed text, with the reason (byte offset included) in
 // `error`: a syntax error, a number no double holds (1e1000), or nesting
 // deeper than kMaxJsonDepth. Never throws for bad text.

@@ -472,38 +472,13 @@ const Kind<GameConfiguration> configurationKinds[] = {
 
 // ---- Text to JSON ---------------------------------------------------------------------------
 
-// The deepest nesting of arrays and objects, found without building anything,
-// so that a hostile file is refused before the parser sees it.
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 Json ParseText(std::string_view text, const Where& where) {
     if (text.size() > PuzzleJsonReader::MaxTextBytes)
         Fail(where, "",
              "is " + std::to_string(text.size()) + " bytes, more than the " +
                  std::to_string(PuzzleJsonReader::MaxTextBytes) + " a puzzle file may have");
-    if (NestingDepth(text) > PuzzleJsonReader::MaxDepth)
+    // Refused before the parser sees it: a hostile file builds nothing.
+    if (engine::JsonTooDeepAt(text, PuzzleJsonReader::MaxDepth))
         Fail(where, "", "nests deeper than " + std::to_string(PuzzleJsonReader::MaxDepth) + " levels");
     std::string error;
     auto json = engine::ParseJson(text, &error);
