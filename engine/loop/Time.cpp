@@ -7,17 +7,9 @@
 
 namespace engine {
 
-namespace detail {
-FrameState& Frame() {
-    static FrameState state;
-    return state;
-}
-}  // namespace detail
-
 using detail::Frame;
 
 double Time::DeltaTime() { return Frame().inFixedStep ? Frame().fixedDeltaTime : Frame().deltaTime; }
-double Time::UnscaledDeltaTime() { return Frame().unscaledDeltaTime; }
 double Time::FixedDeltaTime() { return Frame().fixedDeltaTime; }
 double Time::FixedUnscaledDeltaTime() {
     const auto& f = Frame();

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 
+#include "engine/loop/detail/FrameState.h"
+
 namespace engine {
 
 class Time {
 public:
     static double DeltaTime();  // scaled seconds of the current frame
-    static double UnscaledDeltaTime();
+    static double UnscaledDeltaTime() { return detail::Frame().unscaledDeltaTime; }
     static double FixedDeltaTime();  // 0.02 s by default
     // The real seconds one fixed step stands for at the current time scale
     // (the fixed step itself while the scale is 0).

@@ -4,14 +4,6 @@
 
 #include "engine/device/Battery.h"
 
-void FPSRecord::RecordFrame(float frameDeltaTime) {
-    _samples += 1;
-    totalDeltaTime += frameDeltaTime;
-    const float fps = 1.0f / frameDeltaTime;
-    _minFPS = std::min(_minFPS.value_or(fps), fps);
-    _maxFPS = std::max(_maxFPS.value_or(fps), fps);
-}
-
 std::optional<float> FPSRecord::AverageFPS() const {
     if (_samples == 0) return std::nullopt;
     return static_cast<float>(_samples) / totalDeltaTime;

@@ -4,6 +4,7 @@
 // without allocating; the figures are read only when the record is reported.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -12,7 +13,14 @@ public:
     // `batteryLevel`: the platform's level now, negative when it cannot tell.
     explicit FPSRecord(float batteryLevel) : _initialBatteryLevel(batteryLevel) {}
 
-    void RecordFrame(float frameDeltaTime);
+    // Inline: it runs every frame of every record.
+    void RecordFrame(float frameDeltaTime) {
+        _samples += 1;
+        totalDeltaTime += frameDeltaTime;
+        const float fps = 1.0f / frameDeltaTime;
+        _minFPS = std::min(_minFPS.value_or(fps), fps);
+        _maxFPS = std::max(_maxFPS.value_or(fps), fps);
+    }
 
     std::int32_t Samples() const { return _samples; }
     float SecondsOnScreen() const { return totalDeltaTime; }

@@ -24,6 +24,9 @@ struct FrameState {
     const Clock* clock = nullptr;
 };
 
-FrameState& Frame();
+// Constant-initialised, so it is ready before any static constructor runs;
+// read inline because the per-frame samplers read it every frame.
+constinit inline FrameState frameState{};
+inline FrameState& Frame() { return frameState; }
 
 }  // namespace engine::detail
