@@ -172,7 +172,9 @@ void PerformanceLogger::Start() {
 
 void PerformanceLogger::Update() {
     const float dt = static_cast<float>(engine::Time::UnscaledDeltaTime());
-    _timeInCurrentMenu += dt;
+    // Past the delay the sum no longer matters; leaving it alone keeps a
+    // store-and-reload off every sampled frame.
+    if (_timeInCurrentMenu < RecordingFPSDelay) _timeInCurrentMenu += dt;
     // A frame that took no time has no frame rate (one over it is infinite).
     if (_timeInCurrentMenu >= RecordingFPSDelay && _fpsRecord && dt > 0) _fpsRecord->RecordFrame(dt);
     _currentActiveMenu.NoteFrame();
