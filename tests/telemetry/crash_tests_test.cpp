@@ -165,6 +165,8 @@ struct CrashCase {
     const char* breadcrumb = nullptr;
     const char* breadcrumbType = nullptr;
     const char* breadcrumbMetadata = "{}";
+    // The stack is a sample of a running thread: `context` names a frame on it.
+    bool sampled = false;
 };
 
 class CrashTests : public testing::TestWithParam<CrashCase> {};
@@ -202,7 +204,16 @@ TEST_P(CrashTests, EachOperationLeavesItsReportAndItArrivesAtTheNextStart) {
     EXPECT_EQ(error["errorClass"], c.errorClass);
     EXPECT_NE(error["message"].get<std::string>().find(c.message), std::string::npos) << error["message"];
     ASSERT_TRUE(report["context"].is_string()) << report.dump(2);
-    EXPECT_NE(report["context"].get<std::string>().find(c.context), std::string::npos) << report["context"];
+    if (c.sampled) {
+        // The watchdog samples the stalled thread wherever it happens to be, which
+        // can be a clock read the operation calls; the operation is on the stack.
+        bool onStack = false;
+        for (const auto& frame : error["stacktrace"])
+            onStack = onStack || frame["method"].get<std::string>().find(c.context) != std::string::npos;
+        EXPECT_TRUE(onStack) << error["stacktrace"].dump(2);
+    } else {
+        EXPECT_NE(report["context"].get<std::string>().find(c.context), std::string::npos) << report["context"];
+    }
     std::vector<std::string> names;
     for (const auto& crumb : report["breadcrumbs"]) names.push_back(crumb["name"]);
     EXPECT_NE(std::find(names.begin(), names.end(), kFirstBreadcrumb), names.end()) << report["breadcrumbs"];
@@ -219,32 +230,33 @@ TEST_P(CrashTests, EachOperationLeavesItsReportAndItArrivesAtTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     CrashUtil, CrashTests,
-    testing::Values(
-        CrashCase{"InvokeLogError", 0, "log", "LogError", "CrashUtil Call to Debug.LogError for testing.",
-                  "InvokeLogError"},
-        CrashCase{"InvokeUnityOutOfMemory", SIGABRT, "outOfMemory", "engine::OutOfMemoryError", "Out of memory",
-                  "InvokeUnityOutOfMemory"},
-        CrashCase{"InvokeNullReferenceException", 0, "caught", "engine::NullReferenceError",
-                  "Object reference not set to an instance of an object.", "InvokeNullReferenceException"},
-        CrashCase{"InvokeBoundsException", 0, "caught", "engine::IndexOutOfRangeError", "outside the bounds",
-                  "InvokeBoundsException"},
-        CrashCase{"InvokeThrowException", 0, "caught", "engine::Error", "This is a test exception.",
-                  "InvokeThrowException"},
-        CrashCase{"InvokeBugsnagNotify", 0, "handled", "engine::InvalidOperationError", "Test error",
-                  "InvokeBugsnagNotify"},
-        CrashCase{"InvokeBugsnagBreadcrumbCrumbA", 0, "handled", "engine::InvalidOperationError", "Test error",
-                  "InvokeBugsnagNotify", "Test Breadcrumb A", "manual"},
-        CrashCase{"InvokeBugsnagBreadcrumbCrumbB", 0, "handled", "engine::InvalidOperationError", "Test error",
-                  "InvokeBugsnagNotify", "Test Breadcrumb B", "manual"},
-        CrashCase{"InvokeBugsnagBreadcrumbCWithParams", 0, "handled", "engine::InvalidOperationError", "Test error",
-                  "InvokeBugsnagNotify", "Test Breadcrumb C", "navigation", R"({"test_data":"blah"})"},
-        CrashCase{"InvokeCPlusPlusNullDereference", SIGSEGV, "fatalSignal", "SIGSEGV", "Segmentation fault",
-                  "CppNullDeRef"},
-        CrashCase{"InvokeCPlusPlusException", SIGABRT, "uncaught", "std::runtime_error",
-                  "A native exception that nothing catches.", "CppException"},
-        CrashCase{"InvokeJavaOutOfBounds", SIGABRT, "uncaught", "engine::IndexOutOfRangeError", "outside the bounds",
-                  "CrashIndexOutOfBounds"},
-        CrashCase{"InvokeJavaANR", 0, "notResponding", "NotResponding", "has not finished a frame", "InvokeJavaANR"}),
+    testing::Values(CrashCase{"InvokeLogError", 0, "log", "LogError", "CrashUtil Call to Debug.LogError for testing.",
+                              "InvokeLogError"},
+                    CrashCase{"InvokeUnityOutOfMemory", SIGABRT, "outOfMemory", "engine::OutOfMemoryError",
+                              "Out of memory", "InvokeUnityOutOfMemory"},
+                    CrashCase{"InvokeNullReferenceException", 0, "caught", "engine::NullReferenceError",
+                              "Object reference not set to an instance of an object.", "InvokeNullReferenceException"},
+                    CrashCase{"InvokeBoundsException", 0, "caught", "engine::IndexOutOfRangeError",
+                              "outside the bounds", "InvokeBoundsException"},
+                    CrashCase{"InvokeThrowException", 0, "caught", "engine::Error", "This is a test exception.",
+                              "InvokeThrowException"},
+                    CrashCase{"InvokeBugsnagNotify", 0, "handled", "engine::InvalidOperationError", "Test error",
+                              "InvokeBugsnagNotify"},
+                    CrashCase{"InvokeBugsnagBreadcrumbCrumbA", 0, "handled", "engine::InvalidOperationError",
+                              "Test error", "InvokeBugsnagNotify", "Test Breadcrumb A", "manual"},
+                    CrashCase{"InvokeBugsnagBreadcrumbCrumbB", 0, "handled", "engine::InvalidOperationError",
+                              "Test error", "InvokeBugsnagNotify", "Test Breadcrumb B", "manual"},
+                    CrashCase{"InvokeBugsnagBreadcrumbCWithParams", 0, "handled", "engine::InvalidOperationError",
+                              "Test error", "InvokeBugsnagNotify", "Test Breadcrumb C", "navigation",
+                              R"({"test_data":"blah"})"},
+                    CrashCase{"InvokeCPlusPlusNullDereference", SIGSEGV, "fatalSignal", "SIGSEGV", "Segmentation fault",
+                              "CppNullDeRef"},
+                    CrashCase{"InvokeCPlusPlusException", SIGABRT, "uncaught", "std::runtime_error",
+                              "A native exception that nothing catches.", "CppException"},
+                    CrashCase{"InvokeJavaOutOfBounds", SIGABRT, "uncaught", "engine::IndexOutOfRangeError",
+                              "outside the bounds", "CrashIndexOutOfBounds"},
+                    CrashCase{"InvokeJavaANR", 0, "notResponding", "NotResponding", "has not finished a frame",
+                              "InvokeJavaANR", nullptr, nullptr, "{}", true}),
     [](const auto& param) { return std::string(param.param.operation); });
 
 }  // namespace
