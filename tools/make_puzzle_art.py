@@ -146,6 +146,15 @@ ARMS = {
 }
 
 
+def suggested_match():
+    """The ring around a piece of the move hint: bright, and open in the middle
+    so the piece shows through."""
+    c = Canvas(CELL, CELL)
+    c.rect(0, 0, CELL, CELL, (255, 250, 140, 255), radius=22)
+    c.rect(9, 9, CELL - 18, CELL - 18, (0, 0, 0, 0), radius=16)
+    return c
+
+
 def border(name):
     """A piece centred on a cell corner, with bars along the outline's arms."""
     c = Canvas(CELL, CELL)
@@ -198,6 +207,7 @@ def atlas_entries():
     entries["Spawn"] = flash((255, 255, 255, 255))
     for name in ARMS:
         entries[name] = border(name)
+    entries["SuggestedMatch"] = suggested_match()
     return entries
 
 

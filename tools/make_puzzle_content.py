@@ -76,13 +76,54 @@ PIECE_ANIMATORS = {
 }
 
 
+# The move hint: the board sets "SuggestedMatch" on the pieces of the move it
+# shows and "Reset" when the hint goes. A ring child, hidden at rest, pulses
+# around the piece meanwhile; the piece itself is left alone, so the hint
+# never fights the swap, fall and explosion animations over its scale.
+HINT_CHILD = "Hint"
+HINT_ORDER = 2
+
+
+def with_hint(machine):
+    machine = json.loads(json.dumps(machine)) if machine else animator([state("Idle")], [], [])
+    rest = machine["states"][0]
+    rest["clip"]["curves"].append(curve("opacity", [(0, [0])], HINT_CHILD))
+    machine["states"].append(state("SuggestedMatch", 0.8, [
+        curve("opacity", [(0, [1]), (0.4, [0.6]), (0.8, [1])], HINT_CHILD),
+        curve("scale", [(0, [1]), (0.4, [1.1]), (0.8, [1])], HINT_CHILD)], loop=True))
+    machine["parameters"] += [{"name": "SuggestedMatch", "type": "trigger"}, {"name": "Reset", "type": "trigger"}]
+    # Each trigger is used up in every state it can be set in, so a stale one
+    # never fires later; the resting state answers "Reset" by staying.
+    on = lambda trigger: [{"parameter": trigger, "mode": "if"}]
+    machine["transitions"] = [
+        {"from": "SuggestedMatch", "to": rest["name"], "conditions": on("Reset")},
+        {"from": rest["name"], "to": rest["name"], "conditions": on("Reset")},
+        {"from": "SuggestedMatch", "to": "SuggestedMatch", "conditions": on("SuggestedMatch")},
+        {"from": "Any", "to": "SuggestedMatch", "conditions": on("SuggestedMatch")},
+    ] + machine["transitions"]
+    return machine
+
+
+def hint_ring():
+    return {"name": HINT_CHILD, "components": [
+        sprite("SuggestedMatch", HINT_ORDER, {"r": 1, "g": 1, "b": 1, "a": 0})]}
+
+
 def piece(name, art, kind, **fields):
     component = {"type": NS + kind}
     component.update(fields)
     components = [sprite(art), component]
-    if name in PIECE_ANIMATORS:
+    tree = {"name": name, "components": components}
+    if kind in HINTED_KINDS:
+        components.append(with_hint(PIECE_ANIMATORS.get(name)))
+        tree["children"] = [hint_ring()]
+    elif name in PIECE_ANIMATORS:
         components.append(PIECE_ANIMATORS[name])
-    write("Match3/Pieces/" + name, {"name": name, "components": components})
+    write("Match3/Pieces/" + name, tree)
+
+
+# The pieces a hint can show: candies and power-ups.
+HINTED_KINDS = {"Candy", "UniversalRocket", "UniversalBomb", "Airplane", "ColorBomb"}
 
 
 def pieces():

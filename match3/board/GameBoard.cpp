@@ -474,12 +474,6 @@ bool GameBoard::AreCoordinatesAtBoardBottom(int x, int y) const {
 
 // ---- The limit -------------------------------------------------------------------------------
 
-void GameBoard::StopHint() {
-    suggestedMatchCoroutine.Stop();
-    suggestedMatchCoroutine = {};
-    suggestedMatch.clear();
-}
-
 void GameBoard::PerformMove() {
     StopHint();
     madeMove = true;
@@ -521,6 +515,7 @@ engine::Coroutine GameBoard::Countdown() {
 
 void GameBoard::StartGame() {
     if (level && level->limitType == LimitType::Time) StartCountdown();
+    if (level) StartHint();
 }
 
 void GameBoard::EndGame() {

@@ -262,6 +262,50 @@ public:
     // The colour with the most candies; ties are drawn at random.
     CandyColor GetDominantCandyColorOnGameBoard() const;
 
+    // ---- Move hint and board regeneration ---------------------------------------------------
+    // What a candidate move would make, best last; the rank orders them.
+    enum class SuggestedMatchType : int {
+        NoMatch = 0,
+        PowerUp,
+        SingleLine3NotGoalColor,
+        SingleLine3GoalColor,
+        PowerUpCombo,
+        SingleLine4,
+        FourSquare,
+        FourSquareAndOne,
+        LShape,
+        TShape,
+        LT6,
+        SingleLine5,
+    };
+    // -1 for NoMatch; 0 (a power-up to use) to 8 (a line of five).
+    static int SuggestedMatchRank(SuggestedMatchType type);
+    // A move the hint may show: its kind and the pieces to highlight, the moving one first.
+    struct SuggestedMatchCandidate {
+        SuggestedMatchType type = SuggestedMatchType::NoMatch;
+        std::vector<Tile*> tiles;
+    };
+
+    // The hint task: once no level tutorial step is showing and the board has
+    // been still for a second, highlight a best move.
+    engine::Coroutine HighlightRandomMatchAsync();
+    // Clears the old highlight and shows one of the best moves, or regenerates
+    // a board without any move.
+    void HighlightRandomMatch();
+    // Every input calls this: the highlighted pieces go back to rest.
+    void ClearSuggestedMatch();
+    // Every candidate of the best rank found on the board, in the order of the
+    // search; empty when the board has no move of any kind.
+    std::vector<SuggestedMatchCandidate> FindBestSuggestedMatches() const;
+    // Replaces every ordinary candy by a new one under the regeneration popup.
+    engine::Coroutine RegenerateLevel();
+    // Stops the hint task and clears the highlight: a move, a settle or booster mode.
+    void StopHint();
+    // How many regenerations in a row may leave the board without a move
+    // before the board stops trying (see RegenerateLevel).
+    static constexpr int MaxRegenerationsWithoutMove = 5;
+    int RegenerationsWithoutMove() const { return regenerationsWithoutMove; }
+
     // The limit.
     void PerformMove();
     void UpdateLimitText();
@@ -271,7 +315,7 @@ private:
     bool currentlyAwarding = false;
 
     engine::Coroutine Countdown();
-    void StopHint();
+    void StartHint();
     void StartCountdown();
     // Takes an object from `pool` and makes it the piece of (x, y); null without a pool.
     TileObject TakePiece(Core::ObjectPool* pool, int x, int y, int itemCount);
@@ -289,6 +333,32 @@ private:
     bool IsFixedBlockOrStuck(int x, int y) const;
     // The running drop animation of each piece, so that a second fall replaces the first.
     std::unordered_map<TileObject, engine::TweenId> dropTweens;
+
+    // ---- The hint's search (GameBoardHint.cpp) ----------------------------------------------
+    static int RotateLeft(int d) { return (d + 1) % 4; }
+    static int RotateRight(int d) { return (d + 3) % 4; }
+    static int OppositeDirection(int d) { return (d + 2) % 4; }
+    static bool IsSpecialCandy(TileObject object);
+    // The colours of the candy goals still open.
+    std::vector<CandyColor> OpenGoalColors() const;
+    // Up to two candies of `color` from (x, y) on in direction `dir`, nearest first.
+    std::vector<Tile*> GetConsecutiveTilesInDirectionMatchingColor(int x, int y, int dir, CandyColor color) const;
+    // What the candy of (x, y) makes when it moves one cell in `forwardDirection`.
+    SuggestedMatchCandidate GetMatchAndTilesIfMovingCandyInDirection(int x, int y, int forwardDirection,
+                                                                     const std::vector<CandyColor>& goalColors) const;
+    SuggestedMatchCandidate GetMatchGivenLeftRightForward(Tile* origin, const std::vector<Tile*>& left,
+                                                          const std::vector<Tile*>& right,
+                                                          const std::vector<Tile*>& forward,
+                                                          const std::vector<Tile*>& adjacentLeftForward,
+                                                          const std::vector<Tile*>& adjacentRightForward,
+                                                          const std::vector<CandyColor>& goalColors) const;
+    static std::vector<Tile*> GetSurroundingFourSquareTilesIfAny(const std::vector<Tile*>& left,
+                                                                 const std::vector<Tile*>& right,
+                                                                 const std::vector<Tile*>& forward,
+                                                                 const std::vector<Tile*>& adjacentLeftForward,
+                                                                 const std::vector<Tile*>& adjacentRightForward);
+    // Regenerations since the hint last found a move or the board last settled.
+    int regenerationsWithoutMove = 0;
 };
 
 }  // namespace Cobbleton::Game::Common

@@ -64,7 +64,8 @@ engine::Coroutine GameBoard::ApplyGravityAsync() {
         ExpandChocolate();
         explodedChocolate = false;
         inputLocked = false;
-        // NOTE: the move hint starts here once it exists.
+        regenerationsWithoutMove = 0;
+        StartHint();
     }
     if (gameScene) gameScene->CheckEndGame();
 }

@@ -19,6 +19,8 @@ public:
     void OnDestroy() override;
 
     void SetLevelTutorial(const Common::Level&) {}
+    // Whether a level tutorial step is showing; the board holds its hint back meanwhile.
+    bool IsLevelTutorialActive() const { return false; }
 };
 
 }  // namespace Cobbleton::Game::Tutorial

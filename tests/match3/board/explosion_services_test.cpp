@@ -34,8 +34,8 @@ TEST_F(ExplosionServices, PowerupsAppearWithTheSpawnEffect) {
     EXPECT_NE(airplane->GetComponent<Airplane>(), nullptr);
     EXPECT_EQ(airplane->GetComponent<Tile>()->itemCount, 1);
     EXPECT_FLOAT_EQ(airplane->GetTransform().localScale.x, 0);
-    ASSERT_EQ(airplane->ChildCount(), 1u);  // the spawn particles
-    EXPECT_FLOAT_EQ(airplane->Child(0)->Position().x, airplane->Position().x);
+    ASSERT_EQ(airplane->ChildCount(), 2u);  // the move hint's ring, then the spawn particles
+    EXPECT_FLOAT_EQ(airplane->Child(1)->Position().x, airplane->Position().x);
 
     // Out of the grid: a rocket placed at a world position, in no cell.
     GameBoard::TileObject rocket = board->CreateVerticalRocketTileAtPosition({3, 4, 0});
