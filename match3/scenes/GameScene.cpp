@@ -1,5 +1,7 @@
 #include "match3/scenes/GameScene.h"
 
+#include "engine/log/Log.h"
+#include "engine/scene/Template.h"
 #include "engine/types/TypeRegistry.h"
 #include "match3/board/GameBoard.h"
 #include "match3/pools/FxPool.h"
@@ -30,6 +32,25 @@ void GameScene::EndGame() {
 void GameScene::Continue() {
     gameFinished = false;
     if (gameBoard) gameBoard->Continue();
+}
+
+engine::SceneObject* GameScene::InstantiatePopup(const std::string& popupName, bool) {
+    const engine::Template* source = engine::Templates::LoadResource(popupName);
+    if (!source) {
+        engine::Log::Error("{0}: no popup template at {1}", ToString(), popupName);
+        return nullptr;
+    }
+    engine::SceneObject* popup = engine::Instantiate(*source, gameUi ? &gameUi->GetObject() : nullptr);
+    if (popup) currentPopups.emplace_back(popup);
+    return popup;
+}
+
+void GameScene::CloseCurrentPopup() {
+    while (!currentPopups.empty() && !currentPopups.back()) currentPopups.pop_back();
+    if (currentPopups.empty()) return;
+    engine::SceneObject* popup = currentPopups.back().Get();
+    currentPopups.pop_back();
+    engine::Destroy(popup);
 }
 
 int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }

@@ -4,7 +4,12 @@
 // starts at once and the end check does nothing.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 namespace Cobbleton::Game::Common {
 class GameBoard;
@@ -33,6 +38,20 @@ public:
 
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;
+
+    // NOTE: stand-ins for the scene base's popup stack, as far as the board's
+    // regeneration needs it: the popup opens at once on the level canvas, its
+    // darkening is part of its template, and closing destroys it.
+    template <class T>
+    void OpenPopup(const std::string& popupName, std::function<void(T*)> onOpened, bool darkenBackground) {
+        engine::SceneObject* popup = InstantiatePopup(popupName, darkenBackground);
+        if (popup && onOpened) onOpened(popup->GetComponent<T>());
+    }
+    void CloseCurrentPopup();
+    std::vector<engine::Ref<engine::SceneObject>> currentPopups;
+
+private:
+    engine::SceneObject* InstantiatePopup(const std::string& popupName, bool darkenBackground);
 };
 
 }  // namespace Cobbleton::Game::Scenes
