@@ -6,8 +6,9 @@
 // Some boards have no arrangement with a move at all (candies walled apart by
 // holes and blocks, say). Regenerating those would put the popup up every two
 // seconds for ever, so after a few regenerations in a row that found no move
-// the board stops, says so in the log and is left as it is: the player can
-// still use a booster, and the next settle gives regeneration a fresh start.
+// the board stops, warns in the log and is left as it is: the player can
+// still use a booster or leave, and the next settle gives regeneration a
+// fresh start. A warning, not an error: the level goes on soundly.
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "match3/board/GameBoard.h"
@@ -31,7 +32,7 @@ bool IsOrdinaryCandy(const engine::SceneObject* object) {
 engine::Coroutine GameBoard::RegenerateLevel() {
     if (isRegeneratingLevel) co_await engine::WaitWhile{[this] { return isRegeneratingLevel; }};
     if (regenerationsWithoutMove >= MaxRegenerationsWithoutMove) {
-        engine::Log::Error(
+        engine::Log::Warning(
             "Level {0} still has no move after {1} regenerations in a row; the board stays as it is until the "
             "next settle",
             level ? level->id : loadedLevel, regenerationsWithoutMove);

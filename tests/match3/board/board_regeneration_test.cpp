@@ -113,11 +113,16 @@ TEST_F(BoardRegeneration, GivesUpOnABoardWhereNoArrangementHasAMove) {
     GameBoard* b = Board({"b#g#b", "#####", "g#b#g"});
     ASSERT_NE(b, nullptr);
     b->StartGame();
-    halvorn_test::ExpectError("still has no move after 5 regenerations in a row");
     // Each round is a second of hint and a second of popup.
     RunSeconds(2.0 * GameBoard::MaxRegenerationsWithoutMove + 1.0 + FrameStep);
     EXPECT_EQ(b->RegenerationsWithoutMove(), GameBoard::MaxRegenerationsWithoutMove);
-    EXPECT_TRUE(halvorn_test::LogCapture::Current().Contains(engine::LogLevel::Error, "regenerations in a row"));
+    auto warnings = [] {
+        int count = 0;
+        for (const auto& line : halvorn_test::LogCapture::Current().Messages(engine::LogLevel::Warning))
+            count += line.find("still has no move after 5 regenerations in a row") != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(warnings(), 1);
 
     // Then it stays quiet: no popup, no lock, the candies where they are.
     const auto settled = Grid(*b);
@@ -127,6 +132,7 @@ TEST_F(BoardRegeneration, GivesUpOnABoardWhereNoArrangementHasAMove) {
     EXPECT_EQ(OpenPopup(*b), nullptr);
     EXPECT_FALSE(b->inputLocked);
     EXPECT_FALSE(b->suggestedMatchCoroutine.IsRunning());
+    EXPECT_EQ(warnings(), 1) << "said once";
 
     // A settle (after a booster, say) gives regeneration a fresh start.
     b->ApplyGravity();
