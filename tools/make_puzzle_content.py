@@ -77,29 +77,37 @@ PIECE_ANIMATORS = {
 
 
 # The move hint: the board sets "SuggestedMatch" on the pieces of the move it
-# shows and "Reset" when the hint goes. A ring child, hidden at rest, pulses
-# around the piece meanwhile; the piece itself is left alone, so the hint
-# never fights the swap, fall and explosion animations over its scale.
+# shows and "Reset" when the hint goes. A ring child pulses around the piece
+# meanwhile; the piece itself is left alone, so the hint never fights the
+# swap, fall and explosion animations over its scale. "Cleared" hides the
+# ring and hands over to the resting state at once; it is also the state a
+# piece is put back to when it returns to its pool, so a piece pooled in the
+# middle of a hint comes out again without its ring, and the resting state
+# itself animates nothing frame after frame.
 HINT_CHILD = "Hint"
 HINT_ORDER = 2
 
 
 def with_hint(machine):
     machine = json.loads(json.dumps(machine)) if machine else animator([state("Idle")], [], [])
-    rest = machine["states"][0]
-    rest["clip"]["curves"].append(curve("opacity", [(0, [0])], HINT_CHILD))
-    machine["states"].append(state("SuggestedMatch", 0.8, [
-        curve("opacity", [(0, [1]), (0.4, [0.6]), (0.8, [1])], HINT_CHILD),
-        curve("scale", [(0, [1]), (0.4, [1.1]), (0.8, [1])], HINT_CHILD)], loop=True))
+    rest = machine["states"][0]["name"]
+    machine["defaultState"] = "Cleared"
+    machine["states"] += [
+        state("Cleared", 0, [curve("opacity", [(0, [0])], HINT_CHILD), curve("scale", [(0, [1])], HINT_CHILD)]),
+        state("SuggestedMatch", 0.8, [
+            curve("opacity", [(0, [1]), (0.4, [0.6]), (0.8, [1])], HINT_CHILD),
+            curve("scale", [(0, [1]), (0.4, [1.1]), (0.8, [1])], HINT_CHILD)], loop=True)]
     machine["parameters"] += [{"name": "SuggestedMatch", "type": "trigger"}, {"name": "Reset", "type": "trigger"}]
-    # Each trigger is used up in every state it can be set in, so a stale one
-    # never fires later; the resting state answers "Reset" by staying.
+    # Each trigger is used up in every state it can be set in, since an unused
+    # trigger stays set: a "Reset" at rest would otherwise end the next hint.
     on = lambda trigger: [{"parameter": trigger, "mode": "if"}]
     machine["transitions"] = [
-        {"from": "SuggestedMatch", "to": rest["name"], "conditions": on("Reset")},
-        {"from": rest["name"], "to": rest["name"], "conditions": on("Reset")},
+        {"from": "SuggestedMatch", "to": "Cleared", "conditions": on("Reset")},
+        {"from": rest, "to": "Cleared", "conditions": on("Reset")},
+        {"from": "Cleared", "to": "Cleared", "conditions": on("Reset")},
         {"from": "SuggestedMatch", "to": "SuggestedMatch", "conditions": on("SuggestedMatch")},
         {"from": "Any", "to": "SuggestedMatch", "conditions": on("SuggestedMatch")},
+        {"from": "Cleared", "to": rest, "conditions": [], "hasExitTime": True, "exitTime": 1},
     ] + machine["transitions"]
     return machine
 

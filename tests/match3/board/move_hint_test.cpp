@@ -250,6 +250,20 @@ TEST_F(MoveHint, TriggersLeftOverNeverEndALaterHighlight) {
     EXPECT_FLOAT_EQ(RingAt(*b, 0, 0), 0.0f);
 }
 
+// A highlighted piece that leaves the board at once (a booster, say) goes
+// back to its pool without its ring, so it never comes out of it ringed.
+TEST_F(MoveHint, APiecePooledWhileShownLosesItsRing) {
+    GameBoard* b = Board({"bgbb", "g_g_"});
+    ASSERT_NE(b, nullptr);
+    b->HighlightRandomMatch();
+    RunSeconds(0.5);
+    ASSERT_TRUE(Highlighted(*b, 2, 0));
+    engine::SceneObject* piece = b->GetTile(2, 0);
+    b->ReturnTileToPool(piece);
+    EXPECT_FLOAT_EQ(piece->FindChild("Hint")->GetComponent<engine::render::SpriteRenderer>()->color.a, 0.0f);
+    EXPECT_NE(piece->GetComponent<engine::ui::Animator>()->CurrentStateName(), "SuggestedMatch");
+}
+
 TEST_F(MoveHint, PicksAmongTheBestAtRandom) {
     GameBoard* b = Board({"bgbb", "ryrr"});
     ASSERT_NE(b, nullptr);
