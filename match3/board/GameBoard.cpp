@@ -168,6 +168,7 @@ void GameBoard::SetupLevel() {
     if (boosterBar) boosterBar->SetData(*level);
 
     StopHint();
+    regenerationsWithoutMove = 0;
     tiles.clear();
     backgroundTiles.clear();
     obstacles.clear();

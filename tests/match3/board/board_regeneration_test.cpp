@@ -139,6 +139,12 @@ TEST_F(BoardRegeneration, GivesUpOnABoardWhereNoArrangementHasAMove) {
     RunSeconds(1.0 + FrameStep);
     EXPECT_TRUE(b->isRegeneratingLevel);
     EXPECT_EQ(b->RegenerationsWithoutMove(), 1);
+
+    // A replay starts counting anew.
+    RunSeconds(1.0);
+    ASSERT_FALSE(b->isRegeneratingLevel);
+    b->SetupLevel();
+    EXPECT_EQ(b->RegenerationsWithoutMove(), 0);
 }
 
 TEST(RegenLevelPopup, CyclesOneToThreeDots) {
