@@ -21,6 +21,10 @@ void PuzzleMatchManager::Awake() {
 
 void PuzzleMatchManager::OnDestroy() { Core::SceneInstance<PuzzleMatchManager>::Release(this); }
 
+void PuzzleMatchManager::SetLoggingCallback(EventLogger::Callback loggingCallback) {
+    EventLogger::instance().loggingCallback = std::move(loggingCallback);
+}
+
 void Loader::Awake() {
     if (PuzzleMatchManager::instance()) return;
     const engine::Template* source = gameManager.Load();

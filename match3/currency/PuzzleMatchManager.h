@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Template.h"
+#include "match3/analytics/EventLogger.h"
 #include "match3/levels/GameConfiguration.h"
 
 namespace Cobbleton::Game::Common {
@@ -20,6 +21,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // Hooks of the meta game, handed over on every entry into a level.
+    void SetLoggingCallback(EventLogger::Callback loggingCallback);
 };
 
 // In the level scene: makes the puzzle manager from its template when the

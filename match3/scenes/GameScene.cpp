@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/types/TypeRegistry.h"
+#include "match3/analytics/GoalsText.h"
 #include "match3/board/GameBoard.h"
 #include "match3/pools/FxPool.h"
 #include "match3/ui/GameUi.h"
@@ -55,6 +56,18 @@ void GameScene::CloseCurrentPopup() {
 
 int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }
 int GameScene::GetLoadedLevel() const { return gameBoard ? gameBoard->loadedLevel : 0; }
+
+// From the board's level: the scene's own copy is taken only after the set-up
+// that already reports these.
+std::string GameScene::GetGoalsForLoadedLevel() const {
+    if (!gameBoard || !gameBoard->level) return "{}";
+    return Common::GoalsText(gameBoard->level->goals, *gameBoard->gameState, Common::GoalsTextForm::Full);
+}
+
+std::string GameScene::GetGoalsRemaining() const {
+    if (!gameBoard || !gameBoard->level) return "{}";
+    return Common::GoalsText(gameBoard->level->goals, *gameBoard->gameState, Common::GoalsTextForm::Remaining);
+}
 
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<GameScene>("Cobbleton.Game.Scenes.GameScene")

@@ -38,6 +38,9 @@ public:
 
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;
+    // The goals as analytics texts: "{Red: 20, }" (GoalsText.h).
+    std::string GetGoalsForLoadedLevel() const;
+    std::string GetGoalsRemaining() const;
 
     // NOTE: stand-ins for the scene base's popup stack, as far as the board's
     // regeneration needs it: the popup opens at once on the level canvas, its
