@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the game's placeholder sounds: short tones and noise bursts that we
-own, written as 8-bit mono WAV with the standard library only. Run from
-anywhere; it writes content/sounds/<name>.wav. The output is deterministic, so
-the committed files only change when this script does."""
+"""Makes the game's placeholder sounds: short tones and noise bursts, and a
+looping tune for the music, that we own, written as 8-bit mono WAV with the
+standard library only. Run from anywhere; it writes content/sounds/<name>.wav.
+The output is deterministic, so the committed files only change when this
+script does."""
 
 import math
 import os
@@ -36,6 +37,17 @@ SOUNDS = {
     "TileFall": (0.06, 520, 420, 0.1),
     "Collectable": (0.35, 700, 1050, 0.1),
     "CollectAnchor": (0.3, 880, 1175, 0.0),
+    "PowerupSpawn": (0.35, 440, 1320, 0.1),
+    "BoosterAward": (0.3, 1046, 1568, 0.0),
+    "ColorBombSpawnRainbow": (0.2, 1320, 1760, 0.1),
+    "ColorBombEndExplosion": (0.6, 300, 80, 0.7),
+    "TwoColorBombEndExplosion": (0.9, 250, 50, 0.8),
+}
+
+# name: (seconds per note, note frequencies in Hz). Music loops, so each
+# piece ends where it began.
+MUSIC = {
+    "Match3Music": (0.25, [523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 659, 587, 494]),
 }
 
 
@@ -53,6 +65,18 @@ def samples(seconds, start, end, noise, rng):
     return bytes(out)
 
 
+def melody(note_seconds, notes):
+    out = bytearray()
+    per_note = int(note_seconds * RATE)
+    for freq in notes:
+        for i in range(per_note):
+            t = i / per_note
+            envelope = min(1.0, i / (0.005 * RATE + 1)) * (1 - t) ** 0.8
+            value = math.sin(2 * math.pi * freq * i / RATE)
+            out.append(max(0, min(255, int(128 + 60 * envelope * value))))
+    return bytes(out)
+
+
 def wav(data):
     fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE, 1, 8)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
@@ -67,6 +91,9 @@ def main():
     for name, (seconds, start, end, noise) in SOUNDS.items():
         with open(os.path.join(ROOT, name + ".wav"), "wb") as f:
             f.write(wav(samples(seconds, start, end, noise, rng)))
+    for name, (note_seconds, notes) in MUSIC.items():
+        with open(os.path.join(ROOT, name + ".wav"), "wb") as f:
+            f.write(wav(melody(note_seconds, notes)))
 
 
 if __name__ == "__main__":

@@ -294,7 +294,10 @@ FX_POOLS = [("spawnParticles", "Spawn"), ("swapParticles", "Swap")] + [
 # The clips the board registers for its pieces, obstacles and blocks.
 GAME_SOUNDS = ["TileSwap", "TileSwapFail", "TileFall", "TileMatch", "TileMatchGoal", "RocketExplosion",
                "BombExplosion", "FirecrackerExplosion", "ColorBomb", "Honey", "Ice", "Chocolate", "Marshmallow",
-               "ChocolateExpand", "Collectable", "CollectAnchor"]
+               "ChocolateExpand", "Collectable", "CollectAnchor", "PowerupSpawn", "BoosterAward",
+               "ColorBombSpawnRainbow", "ColorBombEndExplosion", "TwoColorBombEndExplosion"]
+# The sound manager's own clips: the popups' and the HUD's.
+MANAGER_SOUNDS = ["Button", "CoinsPopButton", "BuyPopButton", "ReachedGoal", "ComplimentText", "Rain"]
 
 
 def holder(name, kind, pools, base):
@@ -369,10 +372,19 @@ def scene():
     camera = {"name": "Main Camera", "components": [
         {"type": "Engine.Render.Camera", "orthographicSize": 5,
          "backgroundColor": {"r": 0.18, "g": 0.12, "b": 0.3, "a": 1}}]}
+    # Roots, so the first of each lives on across scene loads.
+    sound_manager = {"name": "SoundManager", "components": [
+        {"type": "Cobbleton.Core.ObjectPool", "prefab": {"template": "templates/Match3/SoundFx"}},
+        {"type": "Cobbleton.Core.SoundManager", "sounds": MANAGER_SOUNDS}]}
+    music = {"name": "BackgroundMusic", "components": [
+        {"type": "Engine.Audio.AudioSource", "clip": "Match3Music", "loop": True, "volume": 0.6},
+        {"type": "Cobbleton.Core.BackgroundMusic"}]}
     full = os.path.join(CONTENT, "scenes", "GameScene.json")
     with open(full, "w") as f:
-        json.dump({"objects": [camera, level]}, f, indent=2)
+        json.dump({"objects": [camera, level, sound_manager, music]}, f, indent=2)
         f.write("\n")
+    write("Match3/SoundFx", {"name": "SoundFx", "components": [
+        {"type": "Engine.Audio.AudioSource"}, {"type": "Cobbleton.Core.SoundFx"}]})
     write("Match3/Match3Managers", {"name": "Match3Managers", "components": [{"type": NS + "PuzzleMatchManager"}]})
 
 

@@ -157,7 +157,7 @@ bool Audio::IsSilent() { return !HasDevice(); }
 void Audio::SetSoundMuted(bool muted) {
     S().soundMuted = muted;
     for (const auto& source : S().active)
-        if (source) source->ApplyVolume();
+        if (source) AudioSource::Access::Reapply(*source);
 }
 
 bool Audio::SoundMuted() { return S().soundMuted; }

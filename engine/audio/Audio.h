@@ -15,7 +15,7 @@ enum class AudioMode { Silent, Device };
 
 struct AudioRecordEntry {
     double time = 0;    // game time when it happened
-    std::string event;  // "play", "stop", "music", "music fade", "music stop"
+    std::string event;  // "play", "stop", "volume", "music", "music fade", "music stop"
     std::string clip;
     float volume = 0;  // as asked, before mute
     bool loop = false;

@@ -60,6 +60,13 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const { return _state == State::Playing; }
 
 void AudioSource::ApplyVolume() {
+    if (_state != State::Playing || !_playing) return;
+    SetDeviceVolume();
+    detail::Mixer::Note({Time::TimeSinceStart(), "volume", _playing->name, volume, loop, mute || Audio::SoundMuted(),
+                         render::ObjectPath(GetObject()), 0});
+}
+
+void AudioSource::SetDeviceVolume() {
     if (_state == State::Playing) detail::Mixer::SetChannelVolume(_channel, this, EffectiveVolume());
 }
 

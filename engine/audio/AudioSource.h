@@ -28,7 +28,8 @@ public:
     bool IsPlaying() const;
     // The clip the source would play, or null when `clip` names none.
     const AudioClip* Clip() const;
-    // Applies a changed `volume` or `mute` to a sound already playing.
+    // Applies a changed `volume` or `mute` to a sound already playing, and
+    // notes the change in the record ("volume").
     void ApplyVolume();
 
     void OnEnable() override;
@@ -39,12 +40,15 @@ public:
     struct Access {
         static void Advance(AudioSource& source, double now);
         static bool Busy(const AudioSource& source) { return source._state != State::Stopped; }
+        // The sound switch changed: the device's volume follows, the record stays as it is.
+        static void Reapply(AudioSource& source) { source.SetDeviceVolume(); }
     };
 
 private:
     friend struct Access;
     void Begin(double now);
     float EffectiveVolume() const;
+    void SetDeviceVolume();
     enum class State { Stopped, Scheduled, Playing };
     State _state = State::Stopped;
     double _startAt = 0;  // game time (Scheduled)

@@ -1,9 +1,11 @@
 #include "match3/currency/PuzzleMatchManager.h"
 
+#include "engine/io/Prefs.h"
 #include "engine/log/Log.h"
 #include "engine/types/TypeRegistry.h"
 #include "match3/core/SceneInstance.h"
 #include "match3/levels/FileUtils.h"
+#include "match3/sound/SoundManager.h"
 
 namespace Cobbleton::Game::Common {
 
@@ -17,6 +19,9 @@ void PuzzleMatchManager::Awake() {
     } catch (const Core::JsonFileError& error) {
         engine::Log::Error("Cannot read the puzzle configuration: {0}", error.what());
     }
+    // A device that never chose starts with sound and music on.
+    for (const char* key : {Core::SoundManager::SoundEnabledKey, Core::SoundManager::MusicEnabledKey})
+        if (!engine::Prefs::HasKey(key)) engine::Prefs::SetInt(key, 1);
 }
 
 void PuzzleMatchManager::OnDestroy() { Core::SceneInstance<PuzzleMatchManager>::Release(this); }

@@ -167,6 +167,23 @@ TEST_F(AudioTest, MuteAndTheSoundSwitchPlayAtNoVolumeButKeepTheRecord) {
                                                   "play Swap @0.00 v1.00"}));
 }
 
+TEST_F(AudioTest, AChangedVolumeOrMuteOfAPlayingSourceIsRecordedButTheSoundSwitchIsNot) {
+    auto* source = Source("Theme");
+    source->loop = true;
+    source->Play();
+    source->mute = true;
+    source->ApplyVolume();
+    Audio::SetSoundMuted(true);  // every source at once: the switch is not a change of the source
+    Audio::SetSoundMuted(false);
+    source->mute = false;
+    source->volume = 0.5f;
+    source->ApplyVolume();
+    source->Stop();
+    source->ApplyVolume();  // nothing playing: nothing to note
+    EXPECT_EQ(Events(), (std::vector<std::string>{"play Theme @0.00 v1.00", "volume Theme @0.00 v1.00 muted",
+                                                  "volume Theme @0.00 v0.50", "stop Theme @0.00 v0.50"}));
+}
+
 TEST_F(AudioTest, MusicFadesOutAndEndsAndANewPieceReplacesTheOld) {
     RunFrames(1);
     Audio::PlayMusic("Theme", true, 1.0, 0.5f);

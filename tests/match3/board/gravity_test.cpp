@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../PieceBoardFixture.h"
+#include "../SoundFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/random/Random.h"
 #include "halvorn_test/LogCapture.h"
-#include "match3/sound/SoundManager.h"
 
 namespace {
 
@@ -268,10 +268,7 @@ TEST_P(GravityCollectables, ACollectableLeavesAtTheBottom) {
     const CollectableCase& c = GetParam();
     GameBoard* board = OpenBoard({"h", "c", "c"}, {}, c.goals);
     ASSERT_NE(board, nullptr);
-    auto* sounds = engine::SceneObject::Create("Sounds")->AddComponent<Cobbleton::Core::SoundManager>();
-    sounds->AddSounds({"TileFall", c.sound});
-    engine::audio::Audio::SetRecording(true);
-    engine::audio::Audio::ClearRecord();
+    match3_test::TestSounds sounds({"TileFall", c.sound});
 
     GameBoard::TileObject cherry = board->GetTile(0, 0);
     Clear(*board, 0, 1);

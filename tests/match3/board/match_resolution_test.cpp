@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../PieceBoardFixture.h"
+#include "../SoundFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/random/Random.h"
 #include "halvorn_test/LogCapture.h"
@@ -19,7 +20,6 @@
 #include "match3/matches/MatchPriority.h"
 #include "match3/pieces/Tile.h"
 #include "match3/pools/VFXTimingManager.h"
-#include "match3/sound/SoundManager.h"
 
 using namespace Cobbleton::Game::Common;
 
@@ -263,10 +263,7 @@ TEST_F(Resolution, TheFirstTileDecidesTheMatchSound) {
         SCOPED_TRACE(c.name);
         board = Board({"rrr"}, {}, c.goals);
         ASSERT_NE(board, nullptr);
-        auto* sounds = engine::SceneObject::Create("Sounds")->AddComponent<Cobbleton::Core::SoundManager>();
-        sounds->AddSounds({"TileMatchGoal", "TileMatch"});
-        engine::audio::Audio::SetRecording(true);
-        engine::audio::Audio::ClearRecord();
+        match3_test::TestSounds sounds({"TileMatchGoal", "TileMatch"});
         board->StartCoroutine(board->HandleMatches(true));
         RunSeconds(0.5);
         const auto& record = engine::audio::Audio::Record();
@@ -275,7 +272,6 @@ TEST_F(Resolution, TheFirstTileDecidesTheMatchSound) {
         EXPECT_FLOAT_EQ(record[0].volume, c.volume);
         EXPECT_EQ(Counted(CandyColor::Red), 3);
         engine::audio::Audio::Reset();
-        engine::Destroy(&sounds->GetObject());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "../PieceBoardFixture.h"
+#include "../SoundFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
@@ -19,7 +20,6 @@
 #include "match3/pools/ComboPool.h"
 #include "match3/pools/FxPool.h"
 #include "match3/pools/VFXTimingManager.h"
-#include "match3/sound/SoundManager.h"
 
 using namespace Cobbleton::Game::Common;
 using Cell = std::pair<int, int>;
@@ -345,10 +345,7 @@ TEST_P(ExplosionVolumes, FollowTheCountOfPieces) {
     const VolumeCase& c = GetParam();
     GameBoard* board = OpenBoard({std::string(c.piece) + "c"});
     ASSERT_NE(board, nullptr);
-    auto* sounds = engine::SceneObject::Create("Sounds")->AddComponent<Cobbleton::Core::SoundManager>();
-    sounds->AddSounds({c.sound});
-    engine::audio::Audio::SetRecording(true);
-    engine::audio::Audio::ClearRecord();
+    match3_test::TestSounds sounds({c.sound});
     PieceAt<Tile>(*board, 0, 0)->Explode(false, true, false, true, false, 0, 1.0f, c.count);
     const auto& record = engine::audio::Audio::Record();
     ASSERT_EQ(record.size(), 1u);
