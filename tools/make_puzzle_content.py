@@ -196,6 +196,11 @@ EFFECTS = {
 }
 
 
+# A colour bomb's trails wait their turn at the bomb, a tenth of a second
+# after each other, before they fly: they stay long enough for a full board.
+EFFECT_TIMES = {"RainbowTrail": 3.0, "ElectricTrail": 3.0}
+
+
 # Particle colours of the explosions, by the art's colour.
 PARTICLE_COLOURS = {
     "Blue": (0.3, 0.5, 1.0), "Green": (0.3, 0.9, 0.3), "Orange": (1.0, 0.6, 0.2), "Purple": (0.7, 0.3, 0.9),
@@ -228,7 +233,8 @@ def effects():
                 sprite(art, EFFECT_ORDER), color={"r": 1, "g": 1, "b": 1, "a": 0.35},
                 material={"program": 2, "programProperty": "Vector1_489BE3A6"})]})
             continue
-        components = [sprite(art, EFFECT_ORDER), {"type": "Cobbleton.Core.AutoKillPooled", "time": 0.5}]
+        components = [sprite(art, EFFECT_ORDER), {"type": "Cobbleton.Core.AutoKillPooled",
+                                                  "time": EFFECT_TIMES.get(name, 0.5)}]
         children = []
         if name.endswith("Explosion"):
             components.append(POP)
@@ -245,13 +251,14 @@ COMBOS = ["AirplaneWithUniversalBombCombo", "AirplaneWithUniversalRocketCombo", 
           "UniversalBombWithUniversalRocketCombo"]
 
 
-# The combos whose component exists so far; the others are empty objects.
-COMBO_COMPONENTS = {"ColorBombWithCandyCombo"}
+# No pair uses the airplane-with-bomb pool (that pair runs the bomb-with-rocket
+# combo), so its objects carry no combo.
+UNUSED_COMBO_POOLS = {"AirplaneWithUniversalBombCombo"}
 
 
 def combos():
     for name in COMBOS:
-        components = [{"type": NS + name}] if name in COMBO_COMPONENTS else []
+        components = [] if name in UNUSED_COMBO_POOLS else [{"type": NS + name}]
         write("Match3/Combos/" + name, {"name": name, "components": components})
 
 

@@ -22,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "match3/board/GameState.h"
 #include "match3/board/Obstacle.h"
+#include "match3/combos/ComboDetector.h"
 #include "match3/levels/GameConfiguration.h"
 #include "match3/levels/Level.h"
 #include "match3/matches/Match.h"
@@ -38,6 +39,7 @@ class ObjectPool;
 
 namespace Cobbleton::Game::Common {
 
+class Combo;
 class ComboPool;
 class DooberPool;
 class FxPool;
@@ -305,6 +307,17 @@ public:
     // before the board stops trying (see RegenerateLevel).
     static constexpr int MaxRegenerationsWithoutMove = 5;
     int RegenerationsWithoutMove() const { return regenerationsWithoutMove; }
+
+    // ---- Combos of two power-ups -----------------------------------------------------------
+    // Made with the board. The input asks it whether a dragged pair is a
+    // combo: GetComboObject(comboPool.Get(), dragged, droppedOn).
+    ComboDetector comboDetector;
+    // Starts the combo's resolution as a task of the board, once the dragged
+    // piece has arrived. The board hosts it because the combo's own object
+    // goes back to its pool before the explosions it started have ended.
+    engine::CoroutineHandle StartCombo(Combo& combo);
+    // The same for the combo component of a pooled combo object; none without one.
+    engine::CoroutineHandle StartCombo(engine::SceneObject* comboObject);
 
     // The limit.
     void PerformMove();

@@ -69,46 +69,49 @@ std::vector<Tile::Wave> UniversalRocket::GetTilesToExplodeAsync() {
 // ---- Bomb ------------------------------------------------------------------------------------
 
 void UniversalBomb::ShowExplosionFx(FxPool* pool, float sfxVolume, int numberOfTilesInExplosion) {
-    if (pool) {
-        PlaceEffect(pool->universalBombExplosion.Get());
-        if (engine::SceneObject* lens = PlaceEffect(pool->lensDistortionPool.Get())) {
-            std::optional<VFXTimingManager> defaults;
-            const VFXTimingManager* live = VFXTimingManager::instance();
-            const VFXTimingManager& t = live ? *live : defaults.emplace();
-            const float fromValue = t.valueToStopDistortion;
-            const float toValue = t.valueToFullDistortion;
-            const float smallScale = t.scaleToStopDistortion;
-            const float fullScale = t.scaleToFullDistortion;
-            engine::Ref<engine::SceneObject> target = lens;
-            // The scale follows the value, so the ring swells as the distortion grows and shrinks as it fades.
-            auto apply = [target, fromValue, toValue, smallScale, fullScale](float value) {
-                engine::SceneObject* object = target.Get();
-                if (!object) return;
-                if (auto* renderer = object->GetComponent<engine::render::Renderer>())
-                    renderer->material.SetFloat(DistortionProperty, value);
-                const float span = toValue - fromValue;
-                const float s = smallScale + (span != 0 ? (value - fromValue) / span : 1.0f) * (fullScale - smallScale);
-                object->GetTransform().localScale = {s, s, s};
-            };
-            apply(fromValue);
-            const double stopTime = t.timeToStopDistortion;
-            const EaseType stopEase = t.easeTypeToStopDistortion;
-            engine::Tweens::Value(lens, fromValue, toValue, t.timeToFullDistortion, apply)
-                .SetEase(t.easeTypeToFullDistortion)
-                .SetOnComplete([target, apply, fromValue, toValue, stopTime, stopEase] {
-                    engine::SceneObject* object = target.Get();
-                    if (!object) return;
-                    engine::Tweens::Value(object, toValue, fromValue, stopTime, apply)
-                        .SetEase(stopEase)
-                        .SetOnComplete([target] {
-                            engine::SceneObject* done = target.Get();
-                            auto* pooled = done ? done->GetComponent<Core::PooledObject>() : nullptr;
-                            if (pooled && pooled->pool) pooled->pool->ReturnObject(done);
-                        });
-                });
-        }
-    }
+    ShowBlast(pool, GetObject().Position());
     PlayExplosionSound("BombExplosion", PowerupVolume(sfxVolume, numberOfTilesInExplosion));
+}
+
+void UniversalBomb::ShowBlast(FxPool* pool, engine::Vector3 position) {
+    if (!pool) return;
+    PlaceEffectAt(pool->universalBombExplosion.Get(), position);
+    engine::SceneObject* lens = PlaceEffectAt(pool->lensDistortionPool.Get(), position);
+    if (!lens) return;
+    std::optional<VFXTimingManager> defaults;
+    const VFXTimingManager* live = VFXTimingManager::instance();
+    const VFXTimingManager& t = live ? *live : defaults.emplace();
+    const float fromValue = t.valueToStopDistortion;
+    const float toValue = t.valueToFullDistortion;
+    const float smallScale = t.scaleToStopDistortion;
+    const float fullScale = t.scaleToFullDistortion;
+    engine::Ref<engine::SceneObject> target = lens;
+    // The scale follows the value, so the ring swells as the distortion grows and shrinks as it fades.
+    auto apply = [target, fromValue, toValue, smallScale, fullScale](float value) {
+        engine::SceneObject* object = target.Get();
+        if (!object) return;
+        if (auto* renderer = object->GetComponent<engine::render::Renderer>())
+            renderer->material.SetFloat(DistortionProperty, value);
+        const float span = toValue - fromValue;
+        const float s = smallScale + (span != 0 ? (value - fromValue) / span : 1.0f) * (fullScale - smallScale);
+        object->GetTransform().localScale = {s, s, s};
+    };
+    apply(fromValue);
+    const double stopTime = t.timeToStopDistortion;
+    const EaseType stopEase = t.easeTypeToStopDistortion;
+    engine::Tweens::Value(lens, fromValue, toValue, t.timeToFullDistortion, apply)
+        .SetEase(t.easeTypeToFullDistortion)
+        .SetOnComplete([target, apply, fromValue, toValue, stopTime, stopEase] {
+            engine::SceneObject* object = target.Get();
+            if (!object) return;
+            engine::Tweens::Value(object, toValue, fromValue, stopTime, apply)
+                .SetEase(stopEase)
+                .SetOnComplete([target] {
+                    engine::SceneObject* done = target.Get();
+                    auto* pooled = done ? done->GetComponent<Core::PooledObject>() : nullptr;
+                    if (pooled && pooled->pool) pooled->pool->ReturnObject(done);
+                });
+        });
 }
 
 std::vector<Tile::Wave> UniversalBomb::GetTilesToExplodeAsync() {
@@ -153,7 +156,7 @@ void ColorBomb::Explode(bool, bool, bool, bool, bool, float, float, int) {
         combo->tileA = nullptr;
         combo->tileB = this;
         combo->comboObject = object;
-        combo->StartCoroutine(combo->Resolve(*board, board->tiles, board->fxPool.Get()));
+        board->StartCombo(*combo);
     } else if (object) {
         pool->ReturnObject(object);
     }

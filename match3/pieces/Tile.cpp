@@ -5,6 +5,7 @@
 #include "engine/types/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "match3/board/GameBoard.h"
+#include "match3/board/detail/BoardTiming.h"
 #include "match3/pools/FxPool.h"
 #include "match3/pools/ObjectPool.h"
 #include "match3/pools/VFXTimingManager.h"
@@ -14,16 +15,6 @@
 namespace Cobbleton::Game::Common {
 
 namespace {
-
-// Without timing settings the waves are a tenth of a second apart.
-constexpr double DefaultWaveGap = 0.1;
-
-double WaveGap(std::size_t wave) {
-    const VFXTimingManager* timing = VFXTimingManager::instance();
-    if (!timing || timing->explodePropagationDelay.empty()) return DefaultWaveGap;
-    const auto& gaps = timing->explodePropagationDelay;
-    return gaps[std::min(wave, gaps.size() - 1)];
-}
 
 void ResetLook(engine::SceneObject& object, bool visible) {
     if (auto* renderer = object.GetComponent<engine::render::SpriteRenderer>()) {
@@ -103,7 +94,7 @@ engine::Coroutine Tile::ExplodeNeighboringTilesAsynchronously(bool didAnySpecial
     }
     const bool blink = ShouldBlink();
     for (std::size_t i = 0; i < waves.size(); ++i) {
-        if (async) co_await engine::WaitForSeconds{WaveGap(i)};
+        if (async) co_await engine::WaitForSeconds{detail::WaveGap(i)};
         for (const auto& entry : waves[i]) {
             engine::SceneObject* object = entry.Get();
             if (!object || !object->ActiveInHierarchy()) continue;
@@ -143,9 +134,13 @@ void Tile::PlayExplosionSound(const char* name, float volume) {
 }
 
 engine::SceneObject* Tile::PlaceEffect(Core::ObjectPool* pool) const {
+    return PlaceEffectAt(pool, GetObject().Position());
+}
+
+engine::SceneObject* Tile::PlaceEffectAt(Core::ObjectPool* pool, engine::Vector3 position) {
     engine::SceneObject* effect = pool ? pool->GetObject() : nullptr;
     if (!effect) return nullptr;
-    effect->SetPosition(GetObject().Position());
+    effect->SetPosition(position);
     for (auto* particles : effect->GetComponentsInChildren<engine::fx::ParticleSystem>())
         particles->Play(engine::fx::WithChildren::No);
     return effect;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/tasks/Coroutine.h"
 #include "match3/levels/LevelEnums.h"
 #include "match3/pools/EaseType.h"
@@ -81,6 +82,9 @@ public:
     // damage it deals around itself does not take it a second time.
     bool InsideOwnExplosion() const { return _insideExplode; }
 
+    // An object from `pool` placed at `position` with its particles playing; null without one.
+    static engine::SceneObject* PlaceEffectAt(Core::ObjectPool* pool, engine::Vector3 position);
+
 protected:
     Tile() = default;
     // The sound of a power-up's explosion at `volume` (the sound manager may be absent).
@@ -137,6 +141,9 @@ class UniversalBomb : public SpecialCandy {
 public:
     // The bomb effect, the lens distortion swelling and fading, and the sound.
     void ShowExplosionFx(FxPool* pool, float sfxVolume, int numberOfTilesInExplosion) override;
+    // The bomb effect and the lens distortion at `position`, without the sound:
+    // the airplane pair's combo shows the same blast.
+    static void ShowBlast(FxPool* pool, engine::Vector3 position);
     // Four rings: the 5 x 5 square around the bomb without its corners.
     std::vector<Wave> GetTilesToExplodeAsync() override;
 };

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -30,6 +31,14 @@ inline Pixels ReadPixels(const std::filesystem::path& file) {
     }
     SDL_FreeSurface(surface);
     return out;
+}
+
+// Whether the pixel at (x, y) of two pictures of one size differs clearly in colour.
+inline bool ClearlyChanged(const Pixels& a, const Pixels& b, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d += std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k]));
+    return d > 60;
 }
 
 }  // namespace match3_test

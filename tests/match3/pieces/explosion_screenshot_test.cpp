@@ -23,11 +23,7 @@ double Changed(const Shot& a, const Shot& b, double left, double top, double rig
     std::size_t changed = 0, total = 0;
     for (int y = static_cast<int>(top * a.height); y < static_cast<int>(bottom * a.height); ++y)
         for (int x = static_cast<int>(left * a.width); x < static_cast<int>(right * a.width); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k)
-                d += std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k]));
-            changed += d > 60;
+            changed += match3_test::ClearlyChanged(a, b, x, y);
             ++total;
         }
     return total ? static_cast<double>(changed) / total : 0;

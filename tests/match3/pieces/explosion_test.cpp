@@ -230,7 +230,11 @@ TEST_F(Explosions, AColourBombReachedByAWaveRunsTheCandyComboAloneAndLeavesAnEmp
     EXPECT_TRUE(bomb->ActiveSelf());
     EXPECT_TRUE(board->tilesProcessingExplosionCoroutine.contains(bomb));
     EXPECT_EQ(CandiesCounted(*board), 1);
-    RunSeconds(1.25);  // the bomb's stay on screen
+    // The combo first waits to aim its trails, then the bomb stays its own time on screen.
+    RunSeconds(1.25);
+    EXPECT_TRUE(bomb->ActiveSelf());
+    EXPECT_EQ(ActiveIn(pool), 1);
+    RunSeconds(3.0);
     EXPECT_FALSE(bomb->ActiveSelf());
     EXPECT_EQ(ActiveIn(pool), 0);
     EXPECT_TRUE(board->tilesProcessingExplosionCoroutine.empty());
