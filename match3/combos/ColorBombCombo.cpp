@@ -88,7 +88,7 @@ engine::Coroutine ColorBombCombo::Resolve(GameBoard& board, std::vector<engine::
 
     if (bombRef.Get()) bomb->StopExplosionFx(fxPool, trailDelay);
     board.ExplodeTilesAtLocations(targets, maxDelay, spawnNewTiles, 1.0f, static_cast<int>(targets.size()));
-    PlaySoundDelayed(board, "ColorBombEndExplosion", maxDelay, 1.0f);
+    PlaySoundDelayed("ColorBombEndExplosion", maxDelay, 1.0f);
     // Leaving, the bomb also stops counting as exploding.
     board.RemoveTileFromBoard(bombObject, maxDelay + softKillTime);
     ReturnComboObject(board);

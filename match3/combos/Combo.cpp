@@ -1,7 +1,5 @@
 #include "match3/combos/Combo.h"
 
-#include <string>
-
 #include "engine/types/TypeRegistry.h"
 #include "match3/board/GameBoard.h"
 #include "match3/combos/ColorBombCombo.h"
@@ -15,15 +13,6 @@
 #include "match3/sound/SoundManager.h"
 
 namespace Cobbleton::Game::Common {
-
-namespace {
-
-engine::Coroutine PlayAfter(std::string name, float delay, float volume) {
-    if (delay > 0) co_await engine::WaitForSeconds{delay};
-    if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySound(name, false, volume);
-}
-
-}  // namespace
 
 Combo::Origin Combo::GetOrigin() const {
     if (!tileB) return {};
@@ -51,8 +40,8 @@ void Combo::PlaySound(const char* name, float volume) {
     if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySound(name, false, volume);
 }
 
-void Combo::PlaySoundDelayed(GameBoard& board, const char* name, float delay, float volume) {
-    board.StartCoroutine(PlayAfter(name, delay, volume));
+void Combo::PlaySoundDelayed(const char* name, float delay, float volume) {
+    if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySoundDelayed(name, delay, false, volume);
 }
 
 ENGINE_REGISTER_TYPES {

@@ -49,8 +49,7 @@ public:
     static engine::SceneObject* PlaceEffect(Core::ObjectPool* pool, engine::Vector3 position, float scale = 1.0f);
     // The sound manager may be absent.
     static void PlaySound(const char* name, float volume);
-    // `name` at `volume` once `delay` seconds have passed, as a task of the board.
-    static void PlaySoundDelayed(GameBoard& board, const char* name, float delay, float volume);
+    static void PlaySoundDelayed(const char* name, float delay, float volume);
 
 protected:
     Combo() = default;
