@@ -44,7 +44,19 @@ public:
     void AddCookie() { ++collectedCookies; }
     void AddCherryApple() { ++collectedCherryApples; }
 
+    // Counts as the goals read them; a key someone erased reads as 0.
+    int CollectedCandies(CandyColor color) const { return CountIn(collectedCandies, color); }
+    int CollectedObstacles(ObstacleType type) const { return CountIn(collectedObstacles, type); }
+    int CollectedSpecialBlocks(SpecialBlockType type) const { return CountIn(collectedSpecialBlocks, type); }
+    int CollectedCollectables(CollectableType type) const { return CountIn(collectedCollectables, type); }
+
 private:
+    template <class E>
+    static int CountIn(const engine::OrderedMap<E, int>& counts, E key) {
+        auto entry = counts.find(key);
+        return entry == counts.end() ? 0 : entry->second;
+    }
+
     template <class E>
     static void ZeroAll(engine::OrderedMap<E, int>& counts) {
         counts.clear();
