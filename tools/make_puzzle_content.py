@@ -263,7 +263,23 @@ def combos():
 
 
 def singles():
-    write("Match3/Doober", {"name": "Doober", "components": [sprite("Spawn", EFFECT_ORDER + 1)]})
+    # A goal icon flies on the doober canvas, anchored at its bottom left so
+    # that its position is the screen point it is at.
+    write("Match3/Doober", {"name": "Doober", "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
+         "sizeDelta": {"x": 110, "y": 110}},
+        {"type": "Engine.UI.Image", "sprite": ATLAS + "Spawn", "raycastTarget": False},
+        {"type": NS + "Doober", "image": {"ref": "Doober"}}]})
+    write("Match3/GoalUiElement", {"name": "GoalUiElement", "components": [
+        {"type": "Engine.UI.RectTransform", "sizeDelta": {"x": 120, "y": 120}},
+        {"type": "Engine.UI.Image", "raycastTarget": False},
+        {"type": "Cobbleton.Game.UI.GoalUiElement", "image": {"ref": "GoalUiElement"},
+         "amountText": {"ref": "GoalUiElement/Amount"}}],
+        "children": [{"name": "Amount", "components": [
+            {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 0},
+             "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 40, "y": 70}, "anchoredPosition": {"x": 0, "y": 10}},
+            {"type": "Engine.UI.Text", "text": "0", "fontSize": 50, "alignment": 4,
+             "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}]})
     write("Match3/BorderPiece", {"name": "BorderPiece", "components": [sprite("", BORDER_ORDER)]})
 
 
@@ -307,9 +323,9 @@ GAME_SOUNDS = ["TileSwap", "TileSwapFail", "TileFall", "TileMatch", "TileMatchGo
 MANAGER_SOUNDS = ["Button", "CoinsPopButton", "BuyPopButton", "ReachedGoal", "ComplimentText", "Rain"]
 
 
-def holder(name, kind, pools, base):
+def holder(name, kind, pools, base, parent="Level/Pools"):
     """A pool holder object with one child pool per field, the fields referring to them."""
-    path = "Level/Pools/" + name
+    path = parent + "/" + name
     component = {"type": NS + kind}
     children = []
     for field, template, size in pools:
@@ -320,12 +336,17 @@ def holder(name, kind, pools, base):
     return {"name": name, "components": [component], "children": children}
 
 
-def text(name, value, size, y):
-    return {"name": name, "components": [
-        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 1, "y": 1},
-         "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 0, "y": size + 20}, "anchoredPosition": {"x": 0, "y": y}},
+def text(name, value, size, y, bottom=False, active=True):
+    """A centred label across the canvas, `y` from its top (or from its bottom)."""
+    edge = 0 if bottom else 1
+    tree = {"name": name, "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": edge}, "anchorMax": {"x": 1, "y": edge},
+         "pivot": {"x": 0.5, "y": edge}, "sizeDelta": {"x": 0, "y": size + 20}, "anchoredPosition": {"x": 0, "y": y}},
         {"type": "Engine.UI.Text", "text": value, "fontSize": size, "alignment": 4,
          "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}
+    if not active:
+        tree["active"] = False
+    return tree
 
 
 def scene():
@@ -353,7 +374,7 @@ def scene():
                 "comboPool": {"ref": "Level/Pools/ComboPool"},
                 "tilePool": {"ref": "Level/Pools/TilePool"},
                 "fxPool": {"ref": "Level/Pools/FxPool"},
-                "dooberPool": {"ref": "Level/Pools/DooberPool"},
+                "dooberPool": {"ref": "Level/Doobers/DooberPool"},
                 "boardCenter": {"ref": "Level/BoardCenter"},
                 "gameSounds": GAME_SOUNDS}]},
             {"name": "GameBoardBorder", "components": [{"type": NS + "GameBoardBorder",
@@ -363,17 +384,31 @@ def scene():
                 holder("TilePool", "TilePool", TILE_POOLS, ""),
                 holder("FxPool", "FxPool", [(f, t, 3) for f, t in FX_POOLS], "Effects/"),
                 holder("ComboPool", "ComboPool", combo_pools, "Combos/"),
-                holder("DooberPool", "DooberPool", [("genericDooberPool", "Doober", 5)], ""),
             ]},
             {"name": "Canvas", "components": [
                 {"type": "Engine.UI.Canvas", "sortingOrder": 10},
                 {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
                  "matchWidthOrHeight": 0.5},
                 {"type": "Cobbleton.Game.UI.AdjustCanvasToResolution"},
-                {"type": NS + "GameUi", "limitTitleText": {"ref": "Level/Canvas/LimitTitle"},
-                 "limitText": {"ref": "Level/Canvas/Limit"}}],
+                {"type": NS + "GameUi", "goalGroup": {"ref": "Level/Canvas/Goals"},
+                 "limitTitleText": {"ref": "Level/Canvas/LimitTitle"}, "limitText": {"ref": "Level/Canvas/Limit"},
+                 "tapToSkipText": {"ref": "Level/Canvas/TapToSkip"},
+                 "goalPrefab": {"template": "templates/Match3/GoalUiElement"}}],
              "children": [text("LimitTitle", "MOVES", 60, -120), text("Limit", "0", 90, -200),
+                          {"name": "Goals", "components": [
+                              {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 1},
+                               "anchorMax": {"x": 1, "y": 1}, "pivot": {"x": 0.5, "y": 1},
+                               "sizeDelta": {"x": 0, "y": 170}, "anchoredPosition": {"x": 0, "y": -330}},
+                              {"type": "Engine.UI.HorizontalLayoutGroup", "spacing": 10, "childAlignment": 4}]},
+                          text("TapToSkip", "Tap to skip", 60, 160, bottom=True, active=False),
                           {"name": "BoosterBar", "components": [{"type": "Cobbleton.Game.UI.BoosterBar"}]}]},
+            # Goal icons fly over the HUD on a canvas of their own, which holds their pool.
+            {"name": "Doobers", "components": [
+                {"type": "Engine.UI.Canvas", "sortingOrder": 20},
+                {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
+                 "matchWidthOrHeight": 0.5},
+                {"type": NS + "DooberManager", "defaultDooberPrefab": {"template": "templates/Match3/Doober"}}],
+             "children": [holder("DooberPool", "DooberPool", [("genericDooberPool", "Doober", 5)], "", "Level/Doobers")]},
         ],
     }
     camera = {"name": "Main Camera", "components": [

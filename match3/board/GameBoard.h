@@ -324,6 +324,19 @@ public:
     void UpdateLimitText();
     bool CurrentlyAwarding() const { return currentlyAwarding; }
 
+    // ---- Level end: the moves left become power-ups that go off before the win popup --------
+    void AwardSpecialCandies();
+    engine::Coroutine AwardSpecialCandiesAsync();
+    // Draws a power-up kind by the board's own probability endpoints (the
+    // argument is not read) and makes it in the cell.
+    PowerupCreation GetAwardedSpecialCandyCreationFunction(const std::vector<int>& probabilityEndpoints);
+    // A candy that is not a power-up.
+    static bool IsNormalCandy(const engine::SceneObject* tile);
+    static bool IsSpecialCandy(const engine::SceneObject* tile);
+    // A release of the pointer while the tap-to-skip text shows: the award
+    // and its settle stop and the win popup opens at once.
+    void SkipAward();
+
 private:
     bool currentlyAwarding = false;
 
@@ -351,7 +364,6 @@ private:
     static int RotateLeft(int d) { return (d + 1) % 4; }
     static int RotateRight(int d) { return (d + 3) % 4; }
     static int OppositeDirection(int d) { return (d + 2) % 4; }
-    static bool IsSpecialCandy(TileObject object);
     // The colours of the candy goals still open.
     std::vector<CandyColor> OpenGoalColors() const;
     // Up to two candies of `color` from (x, y) on in direction `dir`, nearest first.

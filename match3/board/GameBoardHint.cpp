@@ -44,8 +44,6 @@ int GameBoard::SuggestedMatchRank(SuggestedMatchType type) {
     return index < Ranks.size() ? Ranks[index] : -1;
 }
 
-bool GameBoard::IsSpecialCandy(TileObject object) { return object && object->GetComponent<SpecialCandy>(); }
-
 // ---- The task --------------------------------------------------------------------------------
 
 void GameBoard::StartHint() {

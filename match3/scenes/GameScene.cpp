@@ -5,6 +5,7 @@
 #include "engine/types/TypeRegistry.h"
 #include "match3/analytics/GoalsText.h"
 #include "match3/board/GameBoard.h"
+#include "match3/board/detail/BoardTiming.h"
 #include "match3/pools/FxPool.h"
 #include "match3/ui/GameUi.h"
 
@@ -53,6 +54,15 @@ void GameScene::CloseCurrentPopup() {
     currentPopups.pop_back();
     engine::Destroy(popup);
 }
+
+engine::Coroutine GameScene::OpenWinPopupAsync() {
+    co_await engine::WaitForSeconds{Common::detail::BoardTiming().endGamePopupDelay};
+    OpenWinPopup();
+}
+
+// NOTE: the least of the win popup, on the stand-in popup stack: it opens,
+// and the level flow's credits and records come with the real one.
+void GameScene::OpenWinPopup() { OpenPopup<engine::Component>("Popups/WinPopup", nullptr, true); }
 
 int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }
 int GameScene::GetLoadedLevel() const { return gameBoard ? gameBoard->loadedLevel : 0; }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tasks/Coroutine.h"
 
 namespace Cobbleton::Game::Common {
 class GameBoard;
@@ -35,6 +36,10 @@ public:
     void EndGame();
     void Continue();
     void CheckEndGame() {}
+
+    // The win popup after the end-of-game delay, or at once.
+    engine::Coroutine OpenWinPopupAsync();
+    void OpenWinPopup();
 
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;

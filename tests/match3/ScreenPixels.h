@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/Display.h"
+
 namespace match3_test {
 
 struct Pixels {
@@ -39,6 +41,12 @@ inline bool ClearlyChanged(const Pixels& a, const Pixels& b, int x, int y) {
     int d = 0;
     for (int k = 0; k < 3; ++k) d += std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k]));
     return d > 60;
+}
+
+// A screenshot of what the display shows now, read back; empty when it cannot be taken.
+inline Pixels TakeShot(engine::render::Display& display, const std::filesystem::path& file) {
+    if (!display.SaveScreenshot(file.string())) return {};
+    return ReadPixels(file);
 }
 
 }  // namespace match3_test

@@ -13,11 +13,6 @@ namespace {
 
 using Shot = match3_test::Pixels;
 
-Shot Take(engine::render::Display& display, const std::filesystem::path& file) {
-    if (!display.SaveScreenshot(file.string())) return {};
-    return match3_test::ReadPixels(file);
-}
-
 // The share of pixels inside the box (fractions of the picture) whose colour changed clearly.
 double Changed(const Shot& a, const Shot& b, double left, double top, double right, double bottom) {
     std::size_t changed = 0, total = 0;
@@ -41,12 +36,12 @@ TEST_F(ExplosionScreenshot, ABombGoingOffShowsItsEffectsWhereItIs) {
     auto* board = OpenBoard({"ccccc", "ccccc", "ccBcc", "ccccc", "ccccc"});
     ASSERT_NE(board, nullptr);
     halvorn_test::RunFrames(2);
-    const Shot before = Take(*display, folder.Path() / "before.png");
+    const Shot before = match3_test::TakeShot(*display, folder.Path() / "before.png");
     ASSERT_GT(before.width, 0);
 
     Hit(*board, 2, 2);
     RunSeconds(0.125);
-    const Shot during = Take(*display, folder.Path() / "during.png");
+    const Shot during = match3_test::TakeShot(*display, folder.Path() / "during.png");
     ASSERT_EQ(during.width, before.width);
     // The board sits in the middle of the picture; the bomb in its centre.
     EXPECT_GT(Changed(before, during, 0.45, 0.45, 0.55, 0.55), 0.3);
