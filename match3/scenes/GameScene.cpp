@@ -80,7 +80,7 @@ std::string GameScene::GetGoalsRemaining() const {
 }
 
 ENGINE_REGISTER_TYPES {
-    engine::RegisterComponent<GameScene>("Cobbleton.Game.Scenes.GameScene")
+    engine::RegisterComponent<GameScene, Core::BaseScene>("Cobbleton.Game.Scenes.GameScene")
         .Field("gameBoard", &GameScene::gameBoard)
         .Field("gameUi", &GameScene::gameUi)
         .Field("fxPool", &GameScene::fxPool);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Coroutine.h"
+#include "match3/scenes/BaseScene.h"
 
 namespace Cobbleton::Game::Common {
 class GameBoard;
@@ -21,7 +22,7 @@ class Level;
 
 namespace Cobbleton::Game::Scenes {
 
-class GameScene : public engine::Component {
+class GameScene : public Core::BaseScene {
 public:
     engine::Ref<Common::GameBoard> gameBoard;
     engine::Ref<Common::GameUi> gameUi;
