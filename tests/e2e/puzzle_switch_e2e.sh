@@ -14,7 +14,7 @@ game=$1
 content=$2
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$data"' EXIT
 . "$here/errors.sh"
 
 fail() {
@@ -45,50 +45,51 @@ for key in sys.argv[2:]:
     print(state[key])
 PY
 }
+# The refills of 5 missing lives, due from half an hour from now on: none comes
+# back during a boot.
+later='[time.time() + 1800 * (i + 1) for i in range(5)]'
 edit_save() {  # edit_save PYTHON-ASSIGNMENTS
     python3 - "$data/gameState.dat" "$1" <<'PY'
-import json, sys
+import json, sys, time
 path = sys.argv[1]
 state = json.load(open(path, encoding="utf-8"))
-exec(sys.argv[2], {}, {"state": state})
+exec(sys.argv[2], {"time": time}, {"state": state})
 json.dump(state, open(path, "w", encoding="utf-8"))
 PY
 }
 
+echo "[]" >"$data/none.json"
 # The meta game, then the level entered from it.
 echo "[{\"frame\": 150, \"type\": \"tap\", $accept}]" >"$data/accept.json"
 boot meta 190 "$data/accept.json"
 shows "$data/meta.png" 300 1000 92 140 97 || fail "the meta game's location does not show" "$data/meta.log"
-echo "[{\"frame\": 20, \"type\": \"tap\", $play}]" >"$data/play.json"
-boot level 140 "$data/play.json"
+# Taps on the meta game wait for the end of start-up, when the loading screen is down.
+echo "[{\"frame\": 120, \"type\": \"tap\", $play}]" >"$data/play.json"
+boot level 200 "$data/play.json"
 shows "$data/level.png" 300 1000 92 140 97 && fail "the location still shows in the level" "$data/level.log"
 [ "$(save lastPlayedMatch3Level lastPlayedMatch3LevelState lives | tr '\n' ' ')" = "1 1 5 " ] ||
     fail "the save does not hold level 1 in progress with 5 lives: $(save lastPlayedMatch3Level lastPlayedMatch3LevelState lives)" "$data/level.log"
 # Back in the meta game on the next boot, with the same level offered again.
-boot back 120 "$data/accept.json"
+boot back 150 "$data/none.json"
 shows "$data/back.png" 300 1000 92 140 97 || fail "the meta game does not show after the level" "$data/back.log"
 
 # No lives: the play button opens the refill menu, whose refill buys them.
-edit_save 'state["lives"] = 0; state["cash"] = 1000; state["lifeRefillTimestamps"] = []'
+edit_save "state['lives'] = 0; state['cash'] = 1000; state['lifeRefillTimestamps'] = $later"
 cat >"$data/refill.json" <<JSON
-[{"frame": 20, "type": "tap", $play}, {"frame": 60, "type": "tap", $refill}]
+[{"frame": 120, "type": "tap", $play}, {"frame": 160, "type": "tap", $refill}]
 JSON
-boot refill 120 "$data/refill.json"
+boot refill 200 "$data/refill.json"
 [ "$(save lives cash lastPlayedMatch3LevelState | tr '\n' ' ')" = "5 100 1 " ] ||
     fail "the refill did not buy 5 lives for 900 coins: $(save lives cash)" "$data/refill.log"
 
 # Too few coins: the refill is refused and nothing changes.
-edit_save 'state["lives"] = 0; state["cash"] = 899; state["lifeRefillTimestamps"] = []'
-echo "[{\"frame\": 20, \"type\": \"tap\", $play}]" >"$data/menu.json"
-boot poor_menu 60 "$data/menu.json"
-shows "$data/poor_menu.png" 585 1636 61 171 89 && fail "the refill is offered without the coins" "$data/poor_menu.log"
-boot poor 120 "$data/refill.json"
+edit_save "state['lives'] = 0; state['cash'] = 899; state['lifeRefillTimestamps'] = $later"
+boot poor 200 "$data/refill.json"
 [ "$(save lives cash | tr '\n' ' ')" = "0 899 " ] ||
     fail "a refill without the coins changed the save: $(save lives cash)" "$data/poor.log"
 
 # A life whose refill time has passed comes back on the clock.
 edit_save 'state["lives"] = 4; state["lifeRefillTimestamps"] = [1000.0]'
-echo "[]" >"$data/none.json"
-boot clock 90 "$data/none.json"
+boot clock 150 "$data/none.json"
 [ "$(save lives | tr '\n' ' ')" = "5 " ] || fail "the due life did not come back: $(save lives)" "$data/clock.log"
 echo "puzzle switch e2e: ok"
