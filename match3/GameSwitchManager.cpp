@@ -17,6 +17,7 @@
 #include "frame/menus/AppMenuManager.h"
 #include "frame/params/ParamManager.h"
 #include "match3/RefillLivesMenu.h"
+#include "match3/analytics/AnalyticsBridge.h"
 #include "match3/currency/CurrencyMapping.h"
 #include "match3/currency/PuzzleMatchManager.h"
 #include "match3/levels/FileUtils.h"
@@ -25,7 +26,6 @@
 #include "supergame/hud/TopHud.h"
 #include "supergame/hud/UICurrencyDisplay.h"
 #include "telemetry/analytics/AnalyticsManager.h"
-#include "telemetry/analytics/CustomEventData.h"
 #include "telemetry/analytics/LoggingUtil.h"
 
 namespace {
@@ -67,18 +67,6 @@ std::string CurrencySprite(const std::string& currencyID) {
     if (!ParamManager::instance) return {};
     const auto& params = ParamManager::instance->_currencyParams;
     return params.contains(currencyID) && params.at(currencyID) ? params.at(currencyID)->iconSprite : std::string();
-}
-
-// Each field of the puzzle's event goes into the analytics record as it is.
-CustomEventData ToEventData(const Cobbleton::Game::Common::EventLogger::Fields& fields) {
-    CustomEventData data;
-    for (const auto& [key, value] : fields) {
-        if (const int* number = std::get_if<int>(&value))
-            data.Set(key, static_cast<std::int32_t>(*number));
-        else
-            data.Set(key, std::get<std::string>(value));
-    }
-    return data;
 }
 
 }  // namespace
@@ -149,10 +137,7 @@ bool GameSwitchManager::TransitGame(TransitType transitType) {
 
 void GameSwitchManager::HandOverHooks() {
     PuzzleMatchManager* puzzle = PuzzleMatchManager::instance();
-    puzzle->SetLoggingCallback(
-        [](const std::string& table, const Cobbleton::Game::Common::EventLogger::Fields& fields) {
-            if (AnalyticsManager* analytics = Analytics()) analytics->RecordPuzzleEvents(table, ToEventData(fields));
-        });
+    puzzle->SetLoggingCallback(&Cobbleton::Game::Common::RecordPuzzleEventsOnAnalytics);
     _pendingStars = 0;
     _pendingCash = 0;
     ReseedFromInventory();

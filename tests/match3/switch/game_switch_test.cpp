@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "frame/menus/AlertMenu.h"
 #include "match3/SceneTransition.h"
+#include "match3/analytics/EventLogger.h"
 #include "match3/board/GameBoard.h"
 #include "supergame/doobers/DooberManager.h"
 #include "supergame/hud/TopHud.h"
@@ -72,6 +73,15 @@ TEST_F(SwitchTest, EnteringLoadsTheLevelOverTheHiddenMetaGameWithThePlayersCurre
     EXPECT_FALSE(CameraOf("Camera_3D")->Enabled());
     EXPECT_FALSE(games.TransitGame(TransitType::TransitFromSupergameToMatch3)) << "a second switch in a level";
     EXPECT_TRUE(games.CannotLoadMatch3());
+    // The level's events go to analytics through the callback handed over.
+    const auto& logging = Cobbleton::Game::Common::EventLogger::instance().loggingCallback;
+    ASSERT_TRUE(logging);
+    const auto before = analytics->Records("puzzleuievents").size();
+    Cobbleton::Game::Common::EventLogger::Fields fields;
+    fields["action"] = std::string("Settings");
+    logging("puzzleuievents", fields);
+    ASSERT_EQ(analytics->Records("puzzleuievents").size(), before + 1);
+    EXPECT_EQ(analytics->Records("puzzleuievents").back().at("action"), "Settings");
 }
 
 TEST_F(SwitchTest, EnteringIsRefusedWithoutALifeOrALevelAndLeavesTheLocksFree) {
