@@ -7,7 +7,9 @@ namespace Cobbleton::Game::Common {
 
 void RecordPuzzleEventsOnAnalytics(const std::string& tableName, const EventLogger::Fields& fields) {
     CustomEventData record;
-    for (const auto& [key, value] : fields) std::visit([&record, &key](const auto& v) { record.Set(key, v); }, value);
+    // A named pair, not a structured binding: clang 14 cannot capture bindings.
+    for (const auto& field : fields)
+        std::visit([&record, &field](const auto& v) { record.Set(field.first, v); }, field.second);
     Halvorn::Util::Singleton<AnalyticsManager>::Instance()->RecordPuzzleEvents(tableName, std::move(record));
 }
 
