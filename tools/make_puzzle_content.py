@@ -223,6 +223,20 @@ POP = animator([state("Pop", 0.4, [curve("scale", [(0, [0.6]), (0.4, [1.4])]),
                                    curve("opacity", [(0, [1]), (0.4, [0])])])], [], [], restart=True)
 
 
+def compliment():
+    """A word over the board, placed on the HUD's canvas by the level scene:
+    it pops in, holds, and goes back to its pool."""
+    grow = animator([state("Show", 1.0, [curve("scale", [(0, [0.3]), (0.2, [1.1]), (0.3, [1]), (1.0, [1])]),
+                                         curve("opacity", [(0, [1]), (0.8, [1]), (1.0, [0])])])], [], [],
+                    restart=True)
+    return {"name": "ComplimentText", "components": [
+        centred((400, 140), (0, 250)), {"type": "Cobbleton.Core.AutoKillPooled", "time": 1.0},
+        {"type": "Cobbleton.Game.UI.ComplimentText", "complimentImage": {"ref": "ComplimentText/Image"},
+         "goodSprite": HUD_ART + "Good.png", "superSprite": HUD_ART + "Super.png",
+         "yummySprite": HUD_ART + "Yummy.png"}],
+        "children": [{"name": "Image", "components": [centred((280, 120)), image("Good", raycast=False), grow]}]}
+
+
 def effects():
     for colour in COLOURS:
         EFFECTS[colour + "CandyExplosion"] = colour + "Explosion"
@@ -232,6 +246,9 @@ def effects():
             write("Match3/Effects/" + name, {"name": name, "components": [dict(
                 sprite(art, EFFECT_ORDER), color={"r": 1, "g": 1, "b": 1, "a": 0.35},
                 material={"program": 2, "programProperty": "Vector1_489BE3A6"})]})
+            continue
+        if name == "ComplimentText":
+            write("Match3/Effects/" + name, compliment())
             continue
         components = [sprite(art, EFFECT_ORDER), {"type": "Cobbleton.Core.AutoKillPooled",
                                                   "time": EFFECT_TIMES.get(name, 0.5)}]
@@ -270,16 +287,6 @@ def singles():
          "sizeDelta": {"x": 110, "y": 110}},
         {"type": "Engine.UI.Image", "sprite": ATLAS + "Spawn", "raycastTarget": False},
         {"type": NS + "Doober", "image": {"ref": "Doober"}}]})
-    write("Match3/GoalUiElement", {"name": "GoalUiElement", "components": [
-        {"type": "Engine.UI.RectTransform", "sizeDelta": {"x": 120, "y": 120}},
-        {"type": "Engine.UI.Image", "raycastTarget": False},
-        {"type": "Cobbleton.Game.UI.GoalUiElement", "image": {"ref": "GoalUiElement"},
-         "amountText": {"ref": "GoalUiElement/Amount"}}],
-        "children": [{"name": "Amount", "components": [
-            {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 0},
-             "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 40, "y": 70}, "anchoredPosition": {"x": 0, "y": 10}},
-            {"type": "Engine.UI.Text", "text": "0", "fontSize": 50, "alignment": 4,
-             "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}]})
     write("Match3/BorderPiece", {"name": "BorderPiece", "components": [sprite("", BORDER_ORDER)]})
 
 
@@ -336,17 +343,208 @@ def holder(name, kind, pools, base, parent="Level/Pools"):
     return {"name": name, "components": [component], "children": children}
 
 
-def text(name, value, size, y, bottom=False, active=True):
-    """A centred label across the canvas, `y` from its top (or from its bottom)."""
-    edge = 0 if bottom else 1
-    tree = {"name": name, "components": [
-        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": edge}, "anchorMax": {"x": 1, "y": edge},
-         "pivot": {"x": 0.5, "y": edge}, "sizeDelta": {"x": 0, "y": size + 20}, "anchoredPosition": {"x": 0, "y": y}},
-        {"type": "Engine.UI.Text", "text": value, "fontSize": size, "alignment": 4,
-         "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}
-    if not active:
-        tree["active"] = False
-    return tree
+# ---- The level HUD ------------------------------------------------------------------------
+HUD_ART = "resources/Art/Hud/"
+TOOLS = ["Lollipop", "Bomb", "Switch", "ColorBomb"]
+
+
+def rect(anchor_min, anchor_max, pivot, size, pos):
+    return {"type": "Engine.UI.RectTransform", "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
+            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]}, "pivot": {"x": pivot[0], "y": pivot[1]},
+            "sizeDelta": {"x": size[0], "y": size[1]}, "anchoredPosition": {"x": pos[0], "y": pos[1]}}
+
+
+def centred(size, pos=(0, 0)):
+    return rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), size, pos)
+
+
+def image(art, colour=None, raycast=True):
+    component = {"type": "Engine.UI.Image", "sprite": HUD_ART + art + ".png" if art else ""}
+    if colour:
+        component["color"] = colour
+    if not raycast:
+        component["raycastTarget"] = False
+    return component
+
+
+def label(value, size, colour=(0.25, 0.18, 0.3)):
+    return {"type": "Engine.UI.Text", "text": value, "fontSize": size, "alignment": 4, "wrap": False,
+            "color": {"r": colour[0], "g": colour[1], "b": colour[2], "a": 1}}
+
+
+# A count or a picture bumps when its animator is told "GoalAchieved".
+BUMP = animator([state("Idle"), state("Bump", 0.3, [curve("scale", [(0, [1]), (0.15, [1.3]), (0.3, [1])])])],
+                [{"name": "GoalAchieved", "type": "trigger"}],
+                [{"from": "Any", "to": "Bump", "conditions": [{"parameter": "GoalAchieved", "mode": "if"}]}])
+
+
+def goal_element():
+    root = "GoalElement/"
+    write("Match3/UI/GoalElement", {"name": "GoalElement", "components": [
+        centred((140, 140)),
+        {"type": "Cobbleton.Game.UI.GoalUiElement", "image": {"ref": root + "Image"},
+         "amountText": {"ref": root + "Amount"}, "tickImage": {"ref": root + "Tick"},
+         "crossImage": {"ref": root + "Cross"}}],
+        "children": [
+            {"name": "Image", "components": [centred((90, 90), (0, 22)), image("", raycast=False), BUMP]},
+            {"name": "Amount", "components": [centred((140, 50), (0, -48)), label("0", 44), BUMP]},
+            {"name": "Tick", "components": [centred((48, 48), (0, -48)), image("Tick", raycast=False), BUMP]},
+            {"name": "Cross", "components": [centred((48, 48), (0, -48)), image("Cross", raycast=False)]}]})
+
+
+def booster_button(index, tool):
+    path = "Level/Canvas/BoosterBar/" + tool
+    return {"name": tool, "components": [
+        centred((170, 170), (-330 + 220 * index, 0)), image(tool),
+        {"type": "Engine.UI.Button", "onClick": [{"target": {"ref": path}, "method": "OnButtonPressed"}]},
+        {"type": "Cobbleton.Game.UI.BuyBoosterButton", "toolType": index, "gameScene": {"ref": "Level/GameScene"},
+         "amountGroup": {"ref": path + "/Amount"}, "moreGroup": {"ref": path + "/More"},
+         "amountText": {"ref": path + "/Amount/Text"}}],
+        "children": [
+            {"name": "Amount", "components": [centred((70, 70), (60, 60)), image("AmountBadge", raycast=False)],
+             "children": [{"name": "Text", "components": [centred((70, 70)), label("0", 40, (1, 1, 1))]}]},
+            {"name": "More", "active": False,
+             "components": [centred((70, 70), (60, 60)), image("MoreBadge", raycast=False)]}]}
+
+
+def hud():
+    """The canvas over the board: moves or time at the top left, the goals at
+    the top right, the booster buttons at the bottom."""
+    canvas = "Level/Canvas/"
+    return {"name": "Canvas", "components": [
+        {"type": "Engine.UI.Canvas", "sortingOrder": 10},
+        {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
+         "matchWidthOrHeight": 0.5},
+        {"type": "Cobbleton.Game.UI.AdjustCanvasToResolution"},
+        {"type": NS + "GameUi", "goalGroup": {"ref": canvas + "GoalContainer/GoalGroup"},
+         "goalContainer": {"ref": canvas + "GoalContainer"}, "limitContainer": {"ref": canvas + "LimitContainer"},
+         "limitTitleText": {"ref": canvas + "LimitContainer/LimitTitle"},
+         "limitText": {"ref": canvas + "LimitContainer/Limit"}, "tapToSkipText": {"ref": canvas + "TapToSkip"},
+         "goalPrefab": {"template": "templates/Match3/UI/GoalElement"}}],
+        "children": [
+            {"name": "LimitContainer", "components": [rect((0, 1), (0, 1), (0, 1), (320, 260), (25, -80)),
+                                                      image("Panel")],
+             "children": [{"name": "LimitTitle", "components": [centred((320, 70), (0, 70)), label("MOVES", 56)]},
+                          {"name": "Limit", "components": [centred((320, 130), (0, -30)), label("0", 90)]}]},
+            {"name": "GoalContainer", "components": [rect((1, 1), (1, 1), (1, 1), (780, 260), (-25, -80)),
+                                                     image("GoalPanel")],
+             "children": [{"name": "GoalGroup", "components": [
+                 rect((0, 0), (1, 1), (0.5, 0.5), (-30, -30), (0, 0)),
+                 # Up to five goals a row; more than two are drawn smaller, so two rows fit.
+                 {"type": "Engine.UI.GridLayoutGroup", "childAlignment": 4, "cellSize": {"x": 150, "y": 115},
+                  "constraintCount": 5}]}]},
+            {"name": "TapToSkip", "active": False, "components": [
+                rect((0, 0), (1, 0), (0.5, 0), (0, 90), (0, 330)), label("Tap to skip", 60, (1, 1, 1))]},
+            {"name": "BoosterBar", "components": [
+                rect((0.5, 0), (0.5, 0), (0.5, 0), (900, 220), (0, 80)), image("BoosterBar"),
+                dict({"type": "Cobbleton.Game.UI.BoosterBar"},
+                     **{"button%d" % (i + 1): {"ref": canvas + "BoosterBar/" + t} for i, t in enumerate(TOOLS)})],
+             "children": [booster_button(i, t) for i, t in enumerate(TOOLS)]},
+        ]}
+
+
+# ---- The level tutorial -------------------------------------------------------------------
+TUTORIAL = "Cobbleton.Game.Tutorial."
+# Above the HUD (10): the mask, the flying goal icons (20), then the speech bubble.
+MASK_CANVAS_ORDER = 15
+SPEECH_CANVAS_ORDER = 25
+
+
+def scaled_canvas(order):
+    return [{"type": "Engine.UI.Canvas", "sortingOrder": order},
+            {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
+             "matchWidthOrHeight": 0.5},
+            {"type": "Cobbleton.Game.UI.AdjustCanvasToResolution"}]
+
+
+def tutorial_templates():
+    # Every step of a level file becomes a copy of this step; its guide speaks with a smile.
+    write("Match3/Tutorial/SpeechStep", {"name": "SpeechStep", "components": [
+        {"type": TUTORIAL + "SpeechStep", "interruptable": False, "characterProfile": {"ref": "SpeechStep/Guide"},
+         "expression": 1}],
+        "children": [{"name": "Guide", "components": [{"type": TUTORIAL + "CharacterProfile",
+                                                       "expressionPortraitPairs": [
+                                                           {"expression": 0, "portrait": HUD_ART + "PortraitNeutral.png"},
+                                                           {"expression": 1, "portrait": HUD_ART + "PortraitHappy.png"}]}]}]})
+    # A hole of the mask: one world unit square, scaled to a cell or a panel.
+    write("Match3/Tutorial/RoundBox", {"name": "RoundBox", "active": False, "components": [
+        {"type": "Engine.Render.SpriteMask", "sprite": HUD_ART + "RoundBox.png"},
+        {"type": "Engine.Physics.BoxCollider2D", "size": {"x": 1, "y": 1}}]})
+
+
+def tutorial_manager():
+    return {"name": "TutorialManager", "components": [
+        {"type": TUTORIAL + "TutorialManager", "board": {"ref": "Level/GameBoard"},
+         "levelTutorial": {"ref": "Level/TutorialManager/LevelTutorial"}}],
+        "children": [{"name": "LevelTutorial", "components": [
+            {"type": TUTORIAL + "Tutorial", "beginningDelayInSeconds": 0.5,
+             "speechStepPrefab": {"template": "templates/Match3/Tutorial/SpeechStep"}}]}]}
+
+
+def tutorial_mask():
+    path = "Level/TutorialMask/"
+    return {"name": "TutorialMask", "components": [
+        {"type": "TutorialMask", "root": {"ref": path + "Root"}, "panel": {"ref": path + "Root/Canvas/Panel"},
+         "maskGroup": {"ref": path + "Root/MaskGroup"},
+         "roundBoxPrefab": {"template": "templates/Match3/Tutorial/RoundBox"}}],
+        "children": [{"name": "Root", "active": False, "children": [
+            {"name": "Canvas", "components": scaled_canvas(MASK_CANVAS_ORDER), "children": [
+                {"name": "Panel", "components": [
+                    rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+                    {"type": "Engine.UI.Image", "color": {"r": 0, "g": 0, "b": 0, "a": 0.72},
+                     "maskInteraction": 1}]}]},
+            {"name": "MaskGroup"}]}]}
+
+
+def tutorial_finger():
+    path = "Level/TutorialFinger/Container/"
+    pulse = animator([state("Idle"), state("Swap", 0.2, [curve("opacity", [(0, [1]), (0.2, [1])]),
+                                                         curve("scale", [(0, [1.2]), (0.2, [1])])]),
+                      state("DoubleTap", 0.4, [curve("opacity", [(0, [1]), (0.4, [1])]),
+                                               curve("scale", [(0, [1]), (0.1, [0.8]), (0.2, [1]),
+                                                               (0.3, [0.8]), (0.4, [1])])]),
+                      state("Hide", 0.1, [curve("opacity", [(0, [0]), (0.1, [0])])])],
+                     [{"name": t, "type": "trigger"} for t in ("Swap", "DoubleTap", "Hide")],
+                     [{"from": "Any", "to": t, "conditions": [{"parameter": t, "mode": "if"}]}
+                      for t in ("Swap", "DoubleTap", "Hide")])
+    return {"name": "TutorialFinger", "components": [
+        {"type": TUTORIAL + "UITutorialFinger", "board": {"ref": "Level/GameBoard"},
+         "imageContainer": {"ref": path[:-1]}, "image": {"ref": path + "Image"},
+         "animator": {"ref": path + "Image"}, "doubleTapParticleSystem": {"ref": path + "Particles"}}],
+        "children": [{"name": "Container", "children": [
+            # The fingertip, at the top of the picture, is on the cell.
+            {"name": "Image", "position": {"x": 0.25, "y": -0.6, "z": 0},
+             "components": [{"type": "Engine.Render.SpriteRenderer", "sprite": HUD_ART + "Finger.png",
+                             "sortingOrder": 50}, pulse]},
+            dict(particles("Spawn"), name="Particles", active=False)]}]}
+
+
+def tutorial_canvas():
+    path = "Level/TutorialCanvas/Speech/"
+    return {"name": "TutorialCanvas", "components": scaled_canvas(SPEECH_CANVAS_ORDER), "children": [
+        {"name": "Speech", "components": [
+            rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+            {"type": TUTORIAL + "UISpeech", "root": {"ref": path + "Root"},
+             "portrait": {"ref": path + "Root/SpeechBox/Portrait"}, "speechText": {"ref": path + "Root/SpeechBox/Text"},
+             "tapCollector": {"ref": path + "Root/TapCollector"}, "speechBox": {"ref": path + "Root/SpeechBox"},
+             "screenCenterPosition": {"ref": path + "Root/ScreenCenter"}}],
+         "children": [{"name": "Root", "active": False, "components": [
+             rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))], "children": [
+             {"name": "TapCollector", "components": [
+                 rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+                 {"type": "Engine.UI.Image", "color": {"r": 0, "g": 0, "b": 0, "a": 0}},
+                 {"type": "Engine.UI.Button", "onClick": [{"target": {"ref": "Level/TutorialCanvas/Speech"},
+                                                           "method": "Continue"}]}]},
+             {"name": "ScreenCenter", "components": [centred((1000, 360))]},
+             {"name": "SpeechBox", "components": [
+                 rect((0.5, 0), (0.5, 0), (0.5, 0), (1000, 360), (0, 340)), image("SpeechBox"),
+                 {"type": "Engine.UI.Button", "onClick": [{"target": {"ref": "Level/TutorialCanvas/Speech"},
+                                                           "method": "OnTap"}]}],
+              "children": [
+                  {"name": "Portrait", "components": [rect((0, 0.5), (0, 0.5), (0.5, 0.5), (220, 220), (150, 0)),
+                                                      image("PortraitHappy", raycast=False)]},
+                  {"name": "Text", "components": [rect((0, 0), (1, 1), (0, 0.5), (-320, -60), (280, 0)),
+                                                  dict(label("", 48), alignment=3, wrap=True)]}]}]}]}]}
 
 
 def scene():
@@ -362,8 +560,10 @@ def scene():
                                                "gameManager": {"template": "templates/Match3/Match3Managers"}}]},
             {"name": "VFXTimingManager", "components": [{"type": NS + "VFXTimingManager",
                                                          "explodePropagationDelay": [0.1, 0.08, 0.06]}]},
-            {"name": "TutorialManager", "components": [{"type": "Cobbleton.Game.Tutorial.TutorialManager"}]},
-            {"name": "TutorialMask", "components": [{"type": "TutorialMask"}]},
+            tutorial_manager(),
+            tutorial_mask(),
+            tutorial_finger(),
+            tutorial_canvas(),
             {"name": "BoardCenter", "position": {"x": 0, "y": -0.5, "z": 0}},
             {"name": "GameBoard", "components": [{
                 "type": NS + "GameBoard",
@@ -385,23 +585,7 @@ def scene():
                 holder("FxPool", "FxPool", [(f, t, 3) for f, t in FX_POOLS], "Effects/"),
                 holder("ComboPool", "ComboPool", combo_pools, "Combos/"),
             ]},
-            {"name": "Canvas", "components": [
-                {"type": "Engine.UI.Canvas", "sortingOrder": 10},
-                {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1, "referenceResolution": {"x": 1170, "y": 2532},
-                 "matchWidthOrHeight": 0.5},
-                {"type": "Cobbleton.Game.UI.AdjustCanvasToResolution"},
-                {"type": NS + "GameUi", "goalGroup": {"ref": "Level/Canvas/Goals"},
-                 "limitTitleText": {"ref": "Level/Canvas/LimitTitle"}, "limitText": {"ref": "Level/Canvas/Limit"},
-                 "tapToSkipText": {"ref": "Level/Canvas/TapToSkip"},
-                 "goalPrefab": {"template": "templates/Match3/GoalUiElement"}}],
-             "children": [text("LimitTitle", "MOVES", 60, -120), text("Limit", "0", 90, -200),
-                          {"name": "Goals", "components": [
-                              {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 1},
-                               "anchorMax": {"x": 1, "y": 1}, "pivot": {"x": 0.5, "y": 1},
-                               "sizeDelta": {"x": 0, "y": 170}, "anchoredPosition": {"x": 0, "y": -330}},
-                              {"type": "Engine.UI.HorizontalLayoutGroup", "spacing": 10, "childAlignment": 4}]},
-                          text("TapToSkip", "Tap to skip", 60, 160, bottom=True, active=False),
-                          {"name": "BoosterBar", "components": [{"type": "Cobbleton.Game.UI.BoosterBar"}]}]},
+            hud(),
             # Goal icons fly over the HUD on a canvas of their own, which holds their pool.
             {"name": "Doobers", "components": [
                 {"type": "Engine.UI.Canvas", "sortingOrder": 20},
@@ -437,6 +621,8 @@ def main():
     effects()
     combos()
     singles()
+    goal_element()
+    tutorial_templates()
     scene()
 
 

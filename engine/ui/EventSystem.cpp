@@ -44,6 +44,7 @@ std::optional<RaycastHit> EventSystem::Raycast(Vector2 screen) {
         if (!it->group.blocksRaycasts) continue;
         if (!it->screenRect.Contains(screen)) continue;
         if (it->clipped && !it->clip.Contains(screen)) continue;
+        if (!it->graphic->IsRaycastLocationValid(screen)) continue;
         return RaycastHit{it->object, it->graphic};
     }
     return std::nullopt;

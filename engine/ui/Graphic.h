@@ -21,6 +21,9 @@ public:
     // outside (long texts) override it.
     virtual void AppendClippedDraw(const render::RectF& rect, float alpha, float pixelScale, const render::RectF& clip,
                                    render::DrawList& out) const;
+    // Whether a pointer at `screen`, inside the element's rectangle, hits it;
+    // graphics with holes let the pointer through them.
+    virtual bool IsRaycastLocationValid(Vector2 /*screen*/) const { return true; }
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/types/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -29,6 +31,28 @@ void Image::SetNativeSize() {
     rt->SetSize({static_cast<float>(s->region.w), static_cast<float>(s->region.h)});
 }
 
+namespace {
+
+// The screen rectangles of the live sprite masks, as the main camera sees them.
+std::vector<render::RectF> MaskHoles() {
+    std::vector<render::RectF> holes;
+    const auto* camera = render::Camera::Main();
+    if (!camera) return holes;
+    // Every mask counts, whatever its layer: a mask's object may sit on a layer
+    // the camera skips so that its collider stays out of the board's pointer ray.
+    for (const auto* mask : render::SpriteMask::AllMasks()) holes.push_back(mask->ScreenRect(*camera));
+    return holes;
+}
+
+}  // namespace
+
+bool Image::IsRaycastLocationValid(Vector2 screen) const {
+    if (maskInteraction != MaskInteraction::VisibleOutsideMask) return true;
+    for (const auto& hole : MaskHoles())
+        if (hole.Contains(screen)) return false;
+    return true;
+}
+
 void Image::AppendDraw(const render::RectF& rect, float alpha, float, render::DrawList& out) const {
     render::DrawCommand c;
     c.source = render::ObjectPath(GetObject());
@@ -36,6 +60,14 @@ void Image::AppendDraw(const render::RectF& rect, float alpha, float, render::Dr
     c.color = color;
     c.color.a *= alpha;
     if (c.color.a <= 0) return;
+    if (maskInteraction == MaskInteraction::VisibleOutsideMask) {
+        c.kind = render::DrawKind::Rect;
+        for (const auto& piece : render::SubtractRects(rect, MaskHoles())) {
+            c.rect = piece;
+            out.push_back(c);
+        }
+        return;
+    }
     if (const auto* s = CurrentSprite()) {
         c.kind = render::DrawKind::Sprite;
         c.texture = s->texture;
@@ -72,7 +104,8 @@ ENGINE_REGISTER_TYPES {
         .Field("raycastTarget", &Graphic::raycastTarget);
     RegisterComponent<Image, Graphic>("Engine.UI.Image")
         .Field("sprite", &Image::sprite)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("maskInteraction", &Image::maskInteraction);
 }
 
 }  // namespace engine::ui

@@ -10,10 +10,16 @@
 
 namespace engine::ui {
 
+// How an image meets the world's sprite masks: drawn whole, or only outside
+// them (a dark overlay with holes cut where masks are; the pointer passes
+// through the holes). Outside masks, the image is drawn as its flat colour.
+enum class MaskInteraction { None = 0, VisibleOutsideMask = 1 };
+
 class Image : public Graphic {
 public:
     std::string sprite;  // a sprite reference (engine/render/Sprite.h)
     bool preserveAspect = false;
+    MaskInteraction maskInteraction = MaskInteraction::None;
 
     const render::Sprite* CurrentSprite() const;
     void SetSprite(const render::Sprite& value);
@@ -21,6 +27,7 @@ public:
     void SetNativeSize();
 
     void AppendDraw(const render::RectF& rect, float alpha, float pixelScale, render::DrawList& out) const override;
+    bool IsRaycastLocationValid(Vector2 screen) const override;
 
 private:
     mutable std::string _resolvedFor;

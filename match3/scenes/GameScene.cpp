@@ -7,6 +7,7 @@
 #include "match3/board/GameBoard.h"
 #include "match3/board/detail/BoardTiming.h"
 #include "match3/pools/FxPool.h"
+#include "match3/ui/BuyBoosterButton.h"
 #include "match3/ui/GameUi.h"
 
 namespace Cobbleton::Game::Scenes {
@@ -63,6 +64,11 @@ engine::Coroutine GameScene::OpenWinPopupAsync() {
 // NOTE: the least of the win popup, on the stand-in popup stack: it opens,
 // and the level flow's credits and records come with the real one.
 void GameScene::OpenWinPopup() { OpenPopup<engine::Component>("Popups/WinPopup", nullptr, true); }
+
+void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
+    boosterMode = true;
+    currentBoosterButton = button;
+}
 
 int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }
 int GameScene::GetLoadedLevel() const { return gameBoard ? gameBoard->loadedLevel : 0; }

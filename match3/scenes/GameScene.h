@@ -19,6 +19,9 @@ class GameUi;
 class FxPool;
 class Level;
 }  // namespace Cobbleton::Game::Common
+namespace Cobbleton::Game::UI {
+class BuyBoosterButton;
+}
 
 namespace Cobbleton::Game::Scenes {
 
@@ -41,6 +44,13 @@ public:
     // The win popup after the end-of-game delay, or at once.
     engine::Coroutine OpenWinPopupAsync();
     void OpenWinPopup();
+
+    // ---- Booster buttons (HUD) -------------------------------------------------------------
+    // Stand-in until the level flow lands: booster mode only remembers its button.
+    bool boosterMode = false;
+    engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
+    void EnableBoosterMode(UI::BuyBoosterButton* button);
+    // ---------------------------------------------------------------------------------------
 
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;

@@ -1,8 +1,9 @@
 // The level HUD as the board talks to it: the limit's title and value, one
-// element per goal with what is left to collect, and the tap-to-skip label of
-// the end-of-level award. Goal icons in flight hold back the goals' refresh
-// until the last one lands. The goal elements' ticks, the booster buttons'
-// stock and the compliments come with the HUD itself.
+// goal element per collection goal counting down what is left, the
+// tap-to-skip label of the end-of-level award. The goal elements are made
+// from a template under the goal group; while goal icons are still flying to
+// the HUD the goals are not refreshed, so a count never drops before its icon
+// arrives.
 #pragma once
 
 #include <memory>
@@ -27,11 +28,12 @@ class Tile;
 class GameUi : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> goalGroup;
+    engine::Ref<engine::SceneObject> goalContainer;
+    engine::Ref<engine::SceneObject> limitContainer;
     engine::Ref<engine::ui::Text> limitTitleText;
     engine::Ref<engine::ui::Text> limitText;
     engine::Ref<engine::ui::Text> tapToSkipText;
     engine::TemplateRef goalPrefab;
-    // Goal icons flying towards the HUD; the goals are refreshed only when none is.
     int dooberCount = 0;
     std::vector<engine::Ref<UI::GoalUiElement>> goalUiElements;
 
@@ -40,10 +42,11 @@ public:
     void SetLimit(const std::string& text);
     void SetGoals(const std::vector<std::unique_ptr<Goal>>& goals, bool scaleImages);
     void UpdateGoals(const GameState& state);
-    // The element a collected piece's icon flies to; null when no goal asks for the piece.
+    // The element a collected piece's icon flies to, or null.
     UI::GoalUiElement* GoalUiElementForTile(const Tile* tile) const;
     void SetTapToSkipTextActive(bool active);
     bool TapToSkipTextActive() const;
+    engine::Vector3 GetLimitTextPosition() const;
 };
 
 }  // namespace Cobbleton::Game::Common

@@ -1,12 +1,13 @@
 #include "match3/ui/GoalUiElement.h"
 
-#include <algorithm>
-#include <string>
+#include <filesystem>
+#include <optional>
 
-#include "engine/render/Sprite.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/ContentPaths.h"
 #include "engine/types/TypeRegistry.h"
-#include "match3/board/GameState.h"
-#include "match3/levels/Goal.h"
+#include "engine/ui/Animator.h"
+#include "match3/sound/SoundManager.h"
 
 namespace Cobbleton::Game::UI {
 
@@ -14,66 +15,128 @@ using namespace Common;
 
 namespace {
 
-// The goal's icon on the placeholder art, and its amount (none for the chocolate goal).
-std::pair<std::string, int> IconAndAmount(const Goal& goal) {
-    if (const auto* candy = dynamic_cast<const CollectCandyGoal*>(&goal))
-        return {EnumName(candy->candyType) + "Candy", candy->amount};
-    if (const auto* obstacle = dynamic_cast<const CollectObstacleGoal*>(&goal))
-        return {EnumName(obstacle->obstacleType), obstacle->amount};
-    if (const auto* block = dynamic_cast<const CollectSpecialBlockGoal*>(&goal))
-        return {EnumName(block->specialBlockType), block->amount};
-    if (const auto* collectable = dynamic_cast<const CollectCollectableGoal*>(&goal))
-        return {EnumName(collectable->collectableType), collectable->amount};
-    if (const auto* cookies = dynamic_cast<const CollectCookieGoal*>(&goal)) return {"Cookie", cookies->amount};
-    if (const auto* apples = dynamic_cast<const CollectCherryAppleGoal*>(&goal)) return {"CherryApple", apples->amount};
-    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) return {"Chocolate", 0};
-    return {"", 0};
+void SetShown(const engine::Ref<engine::ui::Image>& image, bool shown) {
+    if (image) image->GetObject().SetActive(shown);
 }
 
-int Collected(const Goal& goal, const GameState& state) {
-    if (const auto* candy = dynamic_cast<const CollectCandyGoal*>(&goal))
-        return state.CollectedCandies(candy->candyType);
-    if (const auto* obstacle = dynamic_cast<const CollectObstacleGoal*>(&goal))
-        return state.CollectedObstacles(obstacle->obstacleType);
-    if (const auto* block = dynamic_cast<const CollectSpecialBlockGoal*>(&goal))
-        return state.CollectedSpecialBlocks(block->specialBlockType);
-    if (const auto* collectable = dynamic_cast<const CollectCollectableGoal*>(&goal))
-        return state.CollectedCollectables(collectable->collectableType);
-    if (dynamic_cast<const CollectCookieGoal*>(&goal)) return state.collectedCookies;
-    if (dynamic_cast<const CollectCherryAppleGoal*>(&goal)) return state.collectedCherryApples;
+void Trigger(const engine::Component* on, const char* name) {
+    if (!on) return;
+    if (auto* animator = on->GetObject().GetComponent<engine::ui::Animator>()) animator->SetTrigger(name);
+}
+
+void PlayReachedGoal() {
+    if (auto* sounds = Core::SoundManager::instance()) sounds->PlaySound("ReachedGoal", false, 1);
+}
+
+// The picture and amount a goal shows; no picture for score goals.
+struct GoalLook {
+    std::optional<std::string> texture;
+    std::optional<int> amount;
+};
+
+GoalLook LookOf(const Goal* goal) {
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(goal))
+        return {std::string(EnumName(g->candyType)) + "Candy", g->amount};
+    if (const auto* g = dynamic_cast<const CollectObstacleGoal*>(goal))
+        return {std::string(EnumName(g->obstacleType)), g->amount};
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(goal))
+        return {std::string(EnumName(g->specialBlockType)), g->amount};
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(goal))
+        return {std::string(EnumName(g->collectableType)), g->amount};
+    if (dynamic_cast<const DestroyAllChocolateGoal*>(goal)) return {"Chocolate", std::nullopt};
+    if (const auto* g = dynamic_cast<const CollectCookieGoal*>(goal)) return {"Cookie1", g->amount};
+    if (const auto* g = dynamic_cast<const CollectCherryAppleGoal*>(goal)) return {"CherryApple", g->amount};
+    return {};
+}
+
+// What the state has collected towards the goal; 0 for goals that count nothing.
+int Collected(const Goal* goal, const GameState& state) {
+    auto at = [](const auto& counts, auto key) {
+        const auto it = counts.find(key);
+        return it == counts.end() ? 0 : it->second;
+    };
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(goal)) return at(state.collectedCandies, g->candyType);
+    if (const auto* g = dynamic_cast<const CollectObstacleGoal*>(goal))
+        return at(state.collectedObstacles, g->obstacleType);
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(goal))
+        return at(state.collectedSpecialBlocks, g->specialBlockType);
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(goal))
+        return at(state.collectedCollectables, g->collectableType);
+    if (dynamic_cast<const CollectCookieGoal*>(goal)) return state.collectedCookies;
+    if (dynamic_cast<const CollectCherryAppleGoal*>(goal)) return state.collectedCherryApples;
     return 0;
 }
 
 }  // namespace
 
-void GoalUiElement::Fill(const Goal& goal) {
-    currentGoal = &goal;
-    const auto [icon, amount] = IconAndAmount(goal);
-    // Kinds without a picture of their own on the placeholder art keep the element's.
-    const auto* atlas = icon.empty() ? nullptr : engine::render::SpriteAtlas::Load("resources/Atlases/Match3.json");
-    if (const auto sprite = atlas ? atlas->FindSprite(icon) : std::nullopt; sprite && image) image->SetSprite(*sprite);
-    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) {
+void GoalUiElement::Awake() {
+    SetShown(tickImage, false);
+    SetShown(crossImage, false);
+}
+
+void GoalUiElement::Fill(Goal* goal) {
+    currentGoal = goal;
+    const GoalLook look = LookOf(goal);
+    if (look.texture && image) {
+        // A missing picture leaves the image as the template has it.
+        // A whole-texture sprite reference resolves centred at 100 pixels per unit.
+        if (auto file = engine::Resources::Locate("Game/" + *look.texture))
+            image->sprite = std::filesystem::relative(*file, engine::ContentPaths::Root()).generic_string();
+    }
+    if (dynamic_cast<const DestroyAllChocolateGoal*>(goal)) {
         if (amountText) amountText->text = "All";
         return;
     }
-    if (icon.empty()) return;
-    targetAmount = amount;
-    if (amountText) amountText->text = std::to_string(amount);
+    if (!look.amount) return;
+    targetAmount = *look.amount;
+    if (amountText) amountText->text = std::to_string(targetAmount);
 }
 
 void GoalUiElement::UpdateGoal(const GameState& state) {
-    if (!currentGoal || currentAmount == targetAmount) return;
-    const int collected = Collected(*currentGoal, state);
-    if (collected == currentAmount) return;
-    currentAmount = std::min(collected, targetAmount);
-    isCompleted = currentAmount == targetAmount;
-    if (amountText) amountText->text = std::to_string(targetAmount - currentAmount);
+    if (auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(currentGoal); chocolate && !chocolate->completed) {
+        if (state.destroyedAllChocolates) {
+            chocolate->completed = true;
+            SetCompletedTick(true);
+            PlayReachedGoal();
+            return;
+        }
+    }
+    if (currentAmount == targetAmount) return;
+    const int collected = Collected(currentGoal, state);
+    if (collected != currentAmount) {
+        currentAmount = collected;
+        if (collected >= targetAmount) {
+            currentAmount = targetAmount;
+            SetCompletedTick(true);
+            PlayReachedGoal();
+        }
+    }
+    if (!amountText) return;
+    amountText->text = std::to_string(targetAmount - currentAmount);
+    if (amountText->GetObject().ActiveInHierarchy()) Trigger(amountText.Get(), "GoalAchieved");
+}
+
+void GoalUiElement::SetCompletedTick(bool completed) {
+    isCompleted = completed;
+    if (amountText) amountText->GetObject().SetActive(false);
+    if (completed) {
+        SetShown(tickImage, true);
+        Trigger(image.Get(), "GoalAchieved");
+        Trigger(tickImage.Get(), "GoalAchieved");
+    } else {
+        SetShown(crossImage, true);
+    }
 }
 
 ENGINE_REGISTER_TYPES {
     engine::RegisterComponent<GoalUiElement>("Cobbleton.Game.UI.GoalUiElement")
         .Field("image", &GoalUiElement::image)
-        .Field("amountText", &GoalUiElement::amountText);
+        .Field("amountText", &GoalUiElement::amountText)
+        .Field("tickImage", &GoalUiElement::tickImage)
+        .Field("crossImage", &GoalUiElement::crossImage)
+        .Field("isCompleted", &GoalUiElement::isCompleted)
+        .Field("targetAmount", &GoalUiElement::targetAmount)
+        .Field("currentAmount", &GoalUiElement::currentAmount);
 }
 
 }  // namespace Cobbleton::Game::UI

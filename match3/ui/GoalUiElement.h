@@ -1,17 +1,14 @@
-// One goal on the level HUD: the goal's icon and what is still to collect.
-// NOTE: the least of it that the goal icons' flights need (a counter to land
-// on that counts down); the tick, the cross, their animations and the goal
-// textures come with the HUD itself.
+// One goal on the HUD: the goal's picture and what is still to collect,
+// replaced by a tick once the goal is met (a cross is the end popups' way of
+// showing a goal that was missed). A ticked element stays ticked for the
+// attempt.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-
-namespace Cobbleton::Game::Common {
-class GameState;
-class Goal;
-}  // namespace Cobbleton::Game::Common
+#include "match3/board/GameState.h"
+#include "match3/levels/Goal.h"
 
 namespace Cobbleton::Game::UI {
 
@@ -19,14 +16,20 @@ class GoalUiElement : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> image;
     engine::Ref<engine::ui::Text> amountText;
+    engine::Ref<engine::ui::Image> tickImage;
+    engine::Ref<engine::ui::Image> crossImage;
     bool isCompleted = false;
-    // The level's own goal: the level outlives its HUD elements.
-    const Common::Goal* currentGoal = nullptr;
+    // The level's goal; the level outlives its elements, which the HUD
+    // destroys before the board reads a new level.
+    Common::Goal* currentGoal = nullptr;
     int targetAmount = 0;
     int currentAmount = 0;
 
-    virtual void Fill(const Common::Goal& goal);
+    void Awake() override;
+
+    virtual void Fill(Common::Goal* goal);
     virtual void UpdateGoal(const Common::GameState& state);
+    void SetCompletedTick(bool completed);
 };
 
 }  // namespace Cobbleton::Game::UI

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,29 @@ inline bool ClearlyChanged(const Pixels& a, const Pixels& b, int x, int y) {
 inline Pixels TakeShot(engine::render::Display& display, const std::filesystem::path& file) {
     if (!display.SaveScreenshot(file.string())) return {};
     return ReadPixels(file);
+}
+
+// Compares a screenshot with its stored reference: same size, same layout and
+// colours, a few pixels apart where text is smoothed. With the environment's
+// HALVORN_UPDATE_REFERENCE set, the screenshot becomes the reference first.
+inline void ExpectLooksLikeReference(const std::filesystem::path& shot, const std::filesystem::path& reference) {
+    if (std::getenv("HALVORN_UPDATE_REFERENCE")) {
+        std::filesystem::create_directories(reference.parent_path());
+        std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    const Pixels actual = ReadPixels(shot), expected = ReadPixels(reference);
+    ASSERT_GT(expected.width, 0) << "no reference picture at " << reference;
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    std::size_t far = 0;
+    double total = 0;
+    for (std::size_t i = 0; i < actual.rgba.size(); ++i) {
+        const int d = std::abs(static_cast<int>(actual.rgba[i]) - static_cast<int>(expected.rgba[i]));
+        total += d;
+        far += d > 48;
+    }
+    EXPECT_LT(total / actual.rgba.size(), 2.0);
+    EXPECT_LT(static_cast<double>(far) / actual.rgba.size(), 0.01);
 }
 
 }  // namespace match3_test

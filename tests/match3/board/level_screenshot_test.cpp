@@ -9,22 +9,25 @@
 
 #include "../LevelSceneFixture.h"
 #include "../ScreenPixels.h"
+#include "engine/io/Prefs.h"
 #include "engine/random/Random.h"
 #include "engine/render/Display.h"
 #include "halvorn_test/TempDataFolder.h"
 
 namespace {
 
-using match3_test::Pixels;
-using match3_test::ReadPixels;
-
-class LevelScreenshot : public match3_test::LevelSceneTest {};
+// Booster stock shows on the HUD: a data folder of its own keeps it at none.
+class LevelScreenshot : public match3_test::LevelSceneTest {
+protected:
+    halvorn_test::TempDataFolder data;
+};
 
 }  // namespace
 
 TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
     auto display = engine::render::Display::Open(engine::render::DisplayMode::Headless);
     ASSERT_NE(display, nullptr);
+    engine::Prefs::Reload();
     engine::Random::SeedForTests(2);
     ASSERT_NE(OpenLevel(2), nullptr);
     halvorn_test::RunFrames(2);
@@ -33,23 +36,6 @@ TEST_F(LevelScreenshot, LevelTwoLooksLikeItsReference) {
     const auto shot = folder.Path() / "level2.png";
     ASSERT_TRUE(display->SaveScreenshot(shot.string()));
 
-    const auto reference = std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/match3/data/reference/level2.png";
-    if (std::getenv("HALVORN_UPDATE_REFERENCE")) {
-        std::filesystem::create_directories(reference.parent_path());
-        std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-    }
-    const Pixels actual = ReadPixels(shot), expected = ReadPixels(reference);
-    ASSERT_GT(expected.width, 0) << "no reference picture at " << reference;
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
-    // Same layout and colours; a few pixels may differ where text is smoothed.
-    std::size_t far = 0;
-    double total = 0;
-    for (std::size_t i = 0; i < actual.rgba.size(); ++i) {
-        const int d = std::abs(static_cast<int>(actual.rgba[i]) - static_cast<int>(expected.rgba[i]));
-        total += d;
-        far += d > 48;
-    }
-    EXPECT_LT(total / actual.rgba.size(), 2.0);
-    EXPECT_LT(static_cast<double>(far) / actual.rgba.size(), 0.01);
+    match3_test::ExpectLooksLikeReference(
+        shot, std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/match3/data/reference/level2.png");
 }
