@@ -34,6 +34,7 @@ class Hud : public match3_test::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
+        engine::Prefs::Reload();
         engine::audio::Audio::SetRecording(true);
         // The HUD's own clips, as the sound manager would know them.
         engine::SceneObject::Create("SoundManager")
@@ -59,6 +60,7 @@ protected:
         return out;
     }
 
+    halvorn_test::TempDataFolder data;  // booster stock is a preference
     int PlaysOf(const std::string& clip) const {
         int n = 0;
         for (const auto& entry : engine::audio::Audio::Record()) n += entry.event == "play" && entry.clip == clip;
@@ -225,7 +227,6 @@ class BoosterBarTest : public Hud {
 protected:
     void SetUp() override {
         Hud::SetUp();
-        engine::Prefs::Reload();
         bar = board->boosterBar.Get();
         ASSERT_NE(bar, nullptr);
         scene = board->gameScene.Get();
@@ -241,7 +242,6 @@ protected:
     }
     static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->ActiveSelf(); }
 
-    halvorn_test::TempDataFolder data;
     UI::BoosterBar* bar = nullptr;
     Scenes::GameScene* scene = nullptr;
 };
