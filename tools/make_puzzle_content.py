@@ -477,7 +477,9 @@ def tutorial_manager():
         {"type": TUTORIAL + "TutorialManager", "board": {"ref": "Level/GameBoard"},
          "levelTutorial": {"ref": "Level/TutorialManager/LevelTutorial"}}],
         "children": [{"name": "LevelTutorial", "components": [
-            {"type": TUTORIAL + "Tutorial", "beginningDelayInSeconds": 0.5,
+            # No delay of its own: a level without steps completes its tutorial on
+            # the first frame, so the board never waits on an empty tutorial.
+            {"type": TUTORIAL + "Tutorial", "beginningDelayInSeconds": 0,
              "speechStepPrefab": {"template": "templates/Match3/Tutorial/SpeechStep"}}]}]}
 
 

@@ -105,9 +105,8 @@ protected:
 TEST_F(LevelTutorial, LevelFiveSpeaksThenDemonstratesTheOneSwapItAllows) {
     Open(5);
     EXPECT_EQ(tutorial->steps.size(), 3u);
-    EXPECT_FALSE(BubbleShown());
 
-    // The tutorial's own half second, then the first speech over the goals' hole.
+    // At once, the first speech over the goals' hole.
     RunUntilStepActive();
     ASSERT_EQ(tutorial->State, State::Active);
     ASSERT_EQ(tutorial->currentStepIndex, 0);
@@ -307,4 +306,13 @@ TEST_F(LevelTutorial, TappingTheBubbleCompletesTheRevealAndStopsTheVoice) {
     EXPECT_FALSE(speech->audioSource);
     halvorn_test::RunFrames(1);
     EXPECT_EQ(speech->speechText->text, speech->completeText);
+}
+
+TEST_F(LevelTutorial, ALevelWithoutStepsCompletesItsTutorialOnTheFirstFrame) {
+    Open(1);
+    EXPECT_EQ(tutorial->State, State::Completed);
+    EXPECT_FALSE(manager->IsLevelTutorialActive());
+    EXPECT_FALSE(MaskShown());
+    EXPECT_FALSE(BubbleShown());
+    EXPECT_TRUE(Whitelisted(0, 0));
 }

@@ -305,7 +305,9 @@ TEST_F(BoosterBarTest, APressArmsTheBoosterOrOpensThePurchase) {
     scene->boosterMode = false;
     scene->currentBoosterButton = nullptr;
     // No lollipops: the purchase opens instead (the shop's template is the popups' own).
+    // The template's absence is reported by the loader and by the scene.
     halvorn_test::ExpectError("Popups/BuyBoostersPopup");
+    halvorn_test::ExpectError("no popup template at Popups/BuyBoostersPopup");
     Button(0)->GetObject().GetComponent<engine::ui::Button>()->Press();
     EXPECT_FALSE(scene->boosterMode);
 }
