@@ -14,7 +14,6 @@
 #include "match3/board/GameBoard.h"
 #include "match3/pieces/Tile.h"
 #include "match3/scenes/GameScene.h"
-#include "match3/sound/SoundManager.h"
 #include "match3/ui/BoosterBar.h"
 #include "match3/ui/BuyBoosterButton.h"
 #include "match3/ui/ComplimentText.h"
@@ -36,10 +35,8 @@ protected:
         LevelSceneTest::SetUp();
         engine::Prefs::Reload();
         engine::audio::Audio::SetRecording(true);
-        // The HUD's own clips, as the sound manager would know them.
-        engine::SceneObject::Create("SoundManager")
-            ->AddComponent<Cobbleton::Core::SoundManager>()
-            ->AddSounds({"ReachedGoal", "ComplimentText"});
+        // The scene's sound manager knows the HUD's clips; sound is on, as the puzzle manager leaves it.
+        engine::Prefs::SetInt("sound_enabled", 1);
         board = OpenLevel(1);
         ASSERT_NE(board, nullptr);
         ui = board->gameUi.Get();
