@@ -63,9 +63,18 @@ echo "[]" >"$data/none.json"
 echo "[{\"frame\": 150, \"type\": \"tap\", $accept}]" >"$data/accept.json"
 boot meta 190 "$data/accept.json"
 shows "$data/meta.png" 300 1000 92 140 97 || fail "the meta game's location does not show" "$data/meta.log"
-# Taps on the meta game wait for the end of start-up, when the loading screen is down.
-echo "[{\"frame\": 120, \"type\": \"tap\", $play}]" >"$data/play.json"
-boot level 200 "$data/play.json"
+# Taps on the meta game wait for the end of start-up, when the loading screen
+# is down; the play button is tapped a few times, in case start-up runs long on
+# a busy machine (once the level or a menu is up, the later taps change nothing).
+taps() {  # taps FIRST LAST POINT: a tap every 30 frames
+    f=$1
+    while [ "$f" -le "$2" ]; do
+        printf '{"frame": %s, "type": "tap", %s}\n' "$f" "$3"
+        f=$((f + 30))
+    done
+}
+taps 120 270 "$play" >"$data/play.json"
+boot level 330 "$data/play.json"
 shows "$data/level.png" 300 1000 92 140 97 && fail "the location still shows in the level" "$data/level.log"
 [ "$(save lastPlayedMatch3Level lastPlayedMatch3LevelState lives | tr '\n' ' ')" = "1 1 5 " ] ||
     fail "the save does not hold level 1 in progress with 5 lives: $(save lastPlayedMatch3Level lastPlayedMatch3LevelState lives)" "$data/level.log"
@@ -75,16 +84,14 @@ shows "$data/back.png" 300 1000 92 140 97 || fail "the meta game does not show a
 
 # No lives: the play button opens the refill menu, whose refill buys them.
 edit_save "state['lives'] = 0; state['cash'] = 1000; state['lifeRefillTimestamps'] = $later"
-cat >"$data/refill.json" <<JSON
-[{"frame": 120, "type": "tap", $play}, {"frame": 160, "type": "tap", $refill}]
-JSON
-boot refill 200 "$data/refill.json"
+{ taps 120 270 "$play"; taps 300 300 "$refill"; } >"$data/refill.json"
+boot refill 360 "$data/refill.json"
 [ "$(save lives cash lastPlayedMatch3LevelState | tr '\n' ' ')" = "5 100 1 " ] ||
     fail "the refill did not buy 5 lives for 900 coins: $(save lives cash)" "$data/refill.log"
 
 # Too few coins: the refill is refused and nothing changes.
 edit_save "state['lives'] = 0; state['cash'] = 899; state['lifeRefillTimestamps'] = $later"
-boot poor 200 "$data/refill.json"
+boot poor 360 "$data/refill.json"
 [ "$(save lives cash | tr '\n' ' ')" = "0 899 " ] ||
     fail "a refill without the coins changed the save: $(save lives cash)" "$data/poor.log"
 
