@@ -2,6 +2,7 @@
 // the power-up its shape and size earn, in one of its cells, or explodes its
 // candies; then the board settles, and the settle looks for matches again.
 #include <algorithm>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -79,6 +80,11 @@ engine::Coroutine GameBoard::ExplodeOrMergeMatches(std::vector<Match> matches, b
             ++powerupsMade;
             const PowerupTarget target = GetTargetPositionToCreatePowerup(match);
             if (target.index < 0 || target.index >= static_cast<int>(tiles.size())) {
+                // A match whose every tile an earlier merge of this pass took
+                // (two squares of one 2x3 block) has nothing left to merge.
+                if (!std::any_of(match.tiles.begin(), match.tiles.end(),
+                                 [this](TileObject tile) { return IsFreeToMerge(tile); }))
+                    continue;
                 engine::Log::Error("Error: illegal target position to create a powerup. ");
                 continue;
             }
@@ -118,12 +124,21 @@ GameBoard::PowerupTarget GameBoard::GetTargetPositionToCreatePowerup(const Match
     if (lastOtherSelectedTile && match.Contains(lastOtherSelectedTile))
         return {lastOtherSelectedTileX, lastOtherSelectedTileY,
                 lastOtherSelectedTileX + lastOtherSelectedTileY * width};
-    if (match.tiles.empty() || width <= 0) return {-1, -1, -1};
-    TileObject chosen =
-        match.tiles[static_cast<std::size_t>(engine::Random::Range(static_cast<int>(match.tiles.size())))];
-    const auto cell = std::find(tiles.begin(), tiles.end(), chosen);
-    const int index = cell == tiles.end() ? -1 : static_cast<int>(cell - tiles.begin());
+    // Nobody dragged a piece of this match: one of its own cells, at random.
+    // Matches of one pass may share tiles, and a tile an earlier match of the
+    // pass merged away is no cell of this one any more; its cell holds that
+    // match's power-up or soon an empty block.
+    std::vector<int> cells;
+    for (TileObject tile : match.tiles)
+        if (IsFreeToMerge(tile))
+            cells.push_back(static_cast<int>(std::find(tiles.begin(), tiles.end(), tile) - tiles.begin()));
+    if (cells.empty() || width <= 0) return {-1, -1, -1};
+    const int index = cells[static_cast<std::size_t>(engine::Random::Range(static_cast<int>(cells.size())))];
     return {index % width, index / width, index};
+}
+
+bool GameBoard::IsFreeToMerge(TileObject tile) const {
+    return tile && !tilesProcessingMerge.contains(tile) && std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
 }
 
 void GameBoard::MergeTiles(const std::vector<TileObject>& mergedTiles, int mergedIndex,
@@ -136,8 +151,10 @@ void GameBoard::MergeTiles(const std::vector<TileObject>& mergedTiles, int merge
     float dooberDelay = 0;
     bool iconFlew = false;
     for (TileObject object : mergedTiles) {
+        // A tile shared with an earlier match of the pass that is still
+        // merging into that match's power-up is that match's, counted once.
+        if (!IsFreeToMerge(object)) continue;
         const auto cell = std::find(tiles.begin(), tiles.end(), object);
-        if (!object || cell == tiles.end()) continue;
         const int idx = static_cast<int>(cell - tiles.begin());
         if (ContainsObstacleThatProtectsUnderlyingItemFromExploding(idx)) {
             DestroyObstacleAndCollectAnyUnderlyingCherryApple(idx, 1);

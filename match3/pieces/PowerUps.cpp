@@ -48,7 +48,9 @@ float SpecialCandy::PowerupVolume(float sfxVolume, int numberOfTilesInExplosion)
 // ---- Rocket ----------------------------------------------------------------------------------
 
 void UniversalRocket::ShowExplosionFx(FxPool*, float sfxVolume, int numberOfTilesInExplosion) {
-    if (auto* animator = AnimatorOf(GetObject()))
+    // Even while its spawn effect still holds the animator off (a combo's
+    // rocket goes off that soon): the trigger waits for it to come back on.
+    if (auto* animator = GetObject().GetComponent<engine::ui::Animator>(); animator && !animator->states.empty())
         animator->SetTrigger(direction == UniversalRocketDirection::Vertical ? "VerticalFlying" : "HorizontalFlying");
     PlayExplosionSound("RocketExplosion", PowerupVolume(sfxVolume, numberOfTilesInExplosion));
 }

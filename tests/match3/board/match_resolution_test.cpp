@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,90 @@ TEST_F(Resolution, AnIllegalTargetLeavesTheMatchOnTheBoard) {
     RunSeconds(1.0);
     EXPECT_EQ(Picture(), (std::vector<std::string>{"rrrr"}));
     EXPECT_EQ(Counted(CandyColor::Red), 0);
+}
+
+TEST_F(Resolution, CascadeMatchesThatShareTilesEachMakeTheirPowerupInACellOfTheirOwn) {
+    struct SharedCase {
+        const char* name;
+        std::vector<std::string> rows;
+        std::string made;  // the power-ups the pass leaves, sorted
+        int empties;
+    };
+    const SharedCase cases[] = {
+        // Two squares of one block, each holding all six tiles: the first
+        // takes them all, the second has nothing left to merge.
+        {"two squares of one 2x3 block", {"rr", "rr", "rr"}, "A", 5},
+        // A row and a column of five that share their middle tile.
+        {"crossing lines of five", {"bgrbg", "yoryo", "rrrrr", "gbrgb", "oyroy"}, "XX", 7},
+    };
+    for (const SharedCase& c : cases) {
+        // The cascade's cell is random: each seed a different one.
+        for (int seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            board = Board(c.rows);
+            ASSERT_NE(board, nullptr);
+            HoldTheSettle();
+            engine::Random::SeedForTests(static_cast<std::uint64_t>(seed));
+            board->StartCoroutine(board->HandleMatches(false));
+            RunSeconds(2.0);
+            std::string made;
+            int empties = 0;
+            for (const auto& row : Picture())
+                for (char cell : row) {
+                    if (std::string("HVBAX").find(cell) != std::string::npos) made += cell;
+                    empties += cell == 'e';
+                }
+            std::sort(made.begin(), made.end());
+            EXPECT_EQ(made, c.made);
+            EXPECT_EQ(empties, c.empties);
+            EXPECT_TRUE(board->tilesProcessingMerge.empty());
+            // The shared tile counts once, like every other merged candy.
+            int red = 0;
+            for (const auto& row : c.rows) red += static_cast<int>(std::count(row.begin(), row.end(), 'r'));
+            EXPECT_EQ(Counted(CandyColor::Red), red);
+            if (c.made == "XX") {
+                // One bomb on the row, the other on the column, off the shared cell.
+                const auto picture = Picture();
+                int onRow = 0, onColumn = 0;
+                for (int i = 0; i < 5; ++i) {
+                    onRow += picture[2][static_cast<std::size_t>(i)] == 'X';
+                    onColumn += picture[static_cast<std::size_t>(i)][2] == 'X';
+                }
+                EXPECT_GE(onRow, 1);
+                EXPECT_GE(onColumn, 1);
+                EXPECT_EQ(onRow + onColumn - (picture[2][2] == 'X'), 2);
+            }
+        }
+    }
+}
+
+TEST_F(Resolution, SeededSettlesCascadeWithoutLosingAPowerupsCell) {
+    // Boards and refills on which a cascade made two power-up matches sharing
+    // a tile, and the second one drew that tile, merged away already.
+    for (int seed : {3, 27}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random::SeedForTests(static_cast<std::uint64_t>(seed));
+        board = Board(std::vector<std::string>(8, "cccccccc"));
+        ASSERT_NE(board, nullptr);
+        // Rounds of a cleared band of three rows and of three columns, each
+        // settled to its end.
+        for (int round = 0; round < 4; ++round) {
+            const int cx = engine::Random::Range(6), cy = engine::Random::Range(6);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    if ((y >= cy && y < cy + 3) || (x >= cx && x < cx + 3)) {
+                        board->ReturnTileToPool(board->GetTile(x, y));
+                        board->CreateEmptyBlock(x, y);
+                    }
+            board->ApplyGravity();
+            int frames = 0;
+            while (board->inputLocked && frames++ < 64 * 120) halvorn_test::RunFrames(1);
+            ASSERT_FALSE(board->inputLocked);
+            EXPECT_TRUE(MatchPriority::GetAllValidMatches(*board).empty());
+            EXPECT_TRUE(board->tilesProcessingMerge.empty());
+            for (const auto& row : Picture()) EXPECT_EQ(row.find_first_of("e.?"), std::string::npos) << row;
+        }
+    }
 }
 
 TEST_F(Resolution, APassWithoutMatchesEndsAtOnce) {

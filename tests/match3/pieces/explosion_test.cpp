@@ -393,4 +393,22 @@ TEST_F(Explosions, PowerupsAnimateTheirExplosionAndTheColourBombStopsAfterItsDel
     EXPECT_FALSE(animator->GetBool("RainbowBomb"));
 }
 
+TEST_F(Explosions, ARocketSetOffDuringItsSpawnEffectStillFlies) {
+    // A combo makes its rockets at free positions and may set them off before
+    // the spawn effect has switched their animators back on.
+    GameBoard* board = OpenBoard({"ccc", "ccc"});
+    ASSERT_NE(board, nullptr);
+    auto* rocket = board->CreateHorizontalRocketTileAtPosition(board->GetTile(1, 0)->Position());
+    ASSERT_NE(rocket, nullptr);
+    auto* animator = rocket->GetComponent<engine::ui::Animator>();
+    ASSERT_FALSE(animator->Enabled());
+    rocket->GetComponent<Tile>()->Explode(true, true, false, true, false, 0, 1.0f, 1);
+    int frames = 0;
+    while (!animator->Enabled() && frames++ < 64) halvorn_test::RunFrames(1);
+    ASSERT_TRUE(animator->Enabled());
+    ASSERT_TRUE(rocket->ActiveSelf());
+    halvorn_test::RunFrames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "HorizontalFlying");
+}
+
 }  // namespace
