@@ -37,9 +37,10 @@ std::optional<ScriptedEvent> ReadEvent(const Json& j, std::string& error) {
     e.frame = j["frame"].get<long long>();
     const std::string type = j.value("type", "");
     static const std::pair<const char*, ScriptedKind> kinds[] = {
-        {"tap", ScriptedKind::Tap},   {"down", ScriptedKind::Down},           {"up", ScriptedKind::Up},
-        {"key", ScriptedKind::Key},   {"pause", ScriptedKind::Pause},         {"resume", ScriptedKind::Resume},
-        {"quit", ScriptedKind::Quit}, {"lowmemory", ScriptedKind::LowMemory}, {"battery", ScriptedKind::Battery},
+        {"tap", ScriptedKind::Tap},         {"down", ScriptedKind::Down}, {"up", ScriptedKind::Up},
+        {"move", ScriptedKind::Move},       {"key", ScriptedKind::Key},   {"pause", ScriptedKind::Pause},
+        {"resume", ScriptedKind::Resume},   {"quit", ScriptedKind::Quit}, {"lowmemory", ScriptedKind::LowMemory},
+        {"battery", ScriptedKind::Battery},
     };
     auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return type == k.first; });
     if (kind == std::end(kinds)) {
@@ -47,7 +48,8 @@ std::optional<ScriptedEvent> ReadEvent(const Json& j, std::string& error) {
         return std::nullopt;
     }
     e.kind = kind->second;
-    if (e.kind == ScriptedKind::Tap || e.kind == ScriptedKind::Down || e.kind == ScriptedKind::Up) {
+    if (e.kind == ScriptedKind::Tap || e.kind == ScriptedKind::Down || e.kind == ScriptedKind::Up ||
+        e.kind == ScriptedKind::Move) {
         if (!j.contains("x") || !j.contains("y") || !IsPixel(j["x"]) || !IsPixel(j["y"])) {
             error = "a pointer entry needs numbers \"x\" and \"y\": " + j.dump();
             return std::nullopt;
@@ -149,6 +151,9 @@ void ScriptedInput::Advance() {
                 break;
             case ScriptedKind::Up:
                 Input::FeedPointer(PointerAction::Up, e.position);
+                break;
+            case ScriptedKind::Move:
+                Input::FeedPointer(PointerAction::Move, e.position);
                 break;
             case ScriptedKind::Key:
                 Input::FeedKey(e.key, true);

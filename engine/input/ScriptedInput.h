@@ -1,11 +1,13 @@
 // A script of input events that drives headless runs and end-to-end tests.
 // The file is a JSON array, or one JSON object per line, of
-//   {"frame": N, "type": "tap" | "down" | "up" | "key" | "pause" | "resume" | "quit"
-//                       | "lowmemory" | "battery", ...}
+//   {"frame": N, "type": "tap" | "down" | "up" | "move" | "key" | "pause" | "resume"
+//                       | "quit" | "lowmemory" | "battery", ...}
 // with "x" and "y" (screen pixels) for the pointer kinds, "key" ("Escape")
 // for keys, and "level" (a fraction of a full charge, negative for unknown)
 // for the battery. Frames count from 0, the first frame of the run. A tap
-// presses at its frame and releases on the next; so does a key. "lowmemory"
+// presses at its frame and releases on the next; so does a key. "move" takes
+// the pointer elsewhere without pressing or releasing it, so a press, moves
+// and a release make a drag. "lowmemory"
 // raises the platform's low-memory notice and "battery" sets the level the
 // device reports from then on: a desktop has neither, and tests and headless
 // runs need both.
@@ -23,7 +25,7 @@
 
 namespace engine::input {
 
-enum class ScriptedKind { Tap, Down, Up, Key, Pause, Resume, Quit, LowMemory, Battery };
+enum class ScriptedKind { Tap, Down, Up, Move, Key, Pause, Resume, Quit, LowMemory, Battery };
 
 struct ScriptedEvent {
     long long frame = 0;

@@ -103,6 +103,27 @@ TEST_F(InputTest, AScriptedTapPressesAtItsFrameAndReleasesOnTheNext) {
     EXPECT_TRUE(input.Script()->Finished());
 }
 
+// A drag: the press, the pointer moving while held, the release elsewhere.
+TEST_F(InputTest, AScriptedDragMovesThePointerWhileItIsHeld) {
+    std::string error;
+    auto events = ScriptedInput::Parse(R"([{"frame": 0, "type": "down", "x": 10, "y": 10},
+        {"frame": 1, "type": "move", "x": 40, "y": 12}, {"frame": 2, "type": "up", "x": 40, "y": 12}])",
+                                       error);
+    ASSERT_TRUE(events.has_value()) << error;
+    input.SetScript(std::make_unique<ScriptedInput>(std::move(*events)));
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        halvorn_test::RunFrames(1);
+        const auto at = Input::MousePosition();
+        std::string s = std::to_string(frame) + ": " + std::to_string(static_cast<int>(at.x));
+        if (Input::GetMouseButtonDown(0)) s += " down";
+        if (Input::GetMouseButton(0)) s += " held";
+        if (Input::GetMouseButtonUp(0)) s += " up";
+        seen.push_back(s);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"0: 10 down held", "1: 40 held", "2: 40 up"}));
+}
+
 TEST_F(InputTest, ScriptedPauseResumeAndQuitReachTheApplication) {
     auto journal = std::make_shared<halvorn_test::RecordingComponent::Journal>();
     auto* recorder = engine::SceneObject::Create("Rec")->AddComponent<halvorn_test::RecordingComponent>(journal, "rec");
