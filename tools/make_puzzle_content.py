@@ -117,11 +117,16 @@ def hint_ring():
         sprite("SuggestedMatch", HINT_ORDER, {"r": 1, "g": 1, "b": 1, "a": 0})]}
 
 
+# Every piece is found under the pointer by its tag and a box over its cell
+# (the art is one unit square at 100 pixels per unit).
+TILE_COLLIDER = {"type": "Engine.Physics.BoxCollider2D", "size": {"x": 1, "y": 1}}
+
+
 def piece(name, art, kind, **fields):
     component = {"type": NS + kind}
     component.update(fields)
-    components = [sprite(art), component]
-    tree = {"name": name, "components": components}
+    components = [sprite(art), component, dict(TILE_COLLIDER)]
+    tree = {"name": name, "tag": "Tile", "components": components}
     if kind in HINTED_KINDS:
         components.append(with_hint(PIECE_ANIMATORS.get(name)))
         tree["children"] = [hint_ring()]
