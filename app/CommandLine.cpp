@@ -29,7 +29,7 @@ bool ParseSeconds(std::string_view text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--frames N | --seconds S] [--data-dir DIR] [--content-dir DIR] "
-           "[--input FILE] [--screenshot FILE] [--level N]";
+           "[--input FILE] [--screenshot FILE] [--level N] [--seed N]";
 }
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -71,6 +71,15 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             options.level = static_cast<int>(level);
+        } else if (arg == "--seed") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            long long seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed needs a whole number >= 0, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            options.seed = static_cast<unsigned long long>(seed);
         } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--input" || arg == "--screenshot") {
             auto v = value(arg);
             if (!v) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
+#include "engine/random/Random.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
@@ -49,6 +50,8 @@ int Run(const Options& options) {
     if (!options.contentDir.empty()) engine::Files::SetContentPath(options.contentDir);
     if (!options.dataDir.empty()) engine::Files::SetPersistentDataPath(options.dataDir);
 
+    // A seeded run replays every random draw, a level's candies included.
+    if (options.seed) engine::Random::SeedForTests(*options.seed);
     auto& application = engine::Application::Get();
     const bool headless = options.headless || !engine::render::Display::HasScreen();
     // A window runs on the wall clock; headless runs keep the loop's virtual

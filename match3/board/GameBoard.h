@@ -26,13 +26,15 @@
 #include "match3/levels/GameConfiguration.h"
 #include "match3/levels/Level.h"
 #include "match3/matches/Match.h"
+#include "match3/pools/EaseType.h"
 
 namespace Cobbleton::Game::Scenes {
 class GameScene;
 }
 namespace Cobbleton::Game::UI {
 class BoosterBar;
-}
+class BuyBoosterButton;
+}  // namespace Cobbleton::Game::UI
 namespace Cobbleton::Core {
 class ObjectPool;
 }
@@ -319,6 +321,27 @@ public:
     // The same for the combo component of a pooled combo object; none without one.
     engine::CoroutineHandle StartCombo(engine::SceneObject* comboObject);
 
+    // ---- The player's pointer: swaps, double taps and boosters -----------------------------
+    // The level scene calls one of the three once per frame while the level plays.
+    void HandleInput();
+    void HandleBoosterInput(UI::BuyBoosterButton* button);
+    void HandleSwitchBoosterInput(UI::BuyBoosterButton* button);
+    void OnBoosterModeEnabled();
+    void OnBoosterModeDisabled() {}
+    // The piece under the pointer: among the colliders there, the last one
+    // reported whose object is tagged "Tile" (the piece enabled last), unless
+    // the level tutorial refuses it.
+    TileObject GetTileObjectHitByRaycast() const;
+    void ConsumeBooster(UI::BuyBoosterButton* button);
+    void EndCurrentTutorialStepIfExists();
+    // A detonation of a power-up by two releases on it within two seconds of game time.
+    void HandlePowerUpDoubleTap();
+    // A moves to B's position and B to A's; `onComplete` runs when A arrives.
+    void CreateSwapTweenMovement(TileObject tileA, TileObject tileB, float swapDuration, EaseType swapEaseType,
+                                 std::function<void()> onComplete);
+    void CreateSwapParticles(engine::Vector3 fromPosition, engine::Vector3 toPosition);
+    void CreateSwapBrightenEffect(TileObject tileA, TileObject tileB, float swapDuration);
+
     // The limit.
     void PerformMove();
     void UpdateLimitText();
@@ -359,6 +382,17 @@ private:
     // `found` tells whether there were any.
     engine::Coroutine ResolveCascadeMatches(bool* found);
     bool IsFixedBlockOrStuck(int x, int y) const;
+
+    // Input: the drag onto a neighbour, and its three outcomes.
+    void HandleDrag();
+    void ComboSwap(TileObject selected, TileObject other, engine::SceneObject* comboObject, float duration,
+                   EaseType ease);
+    void ValidSwap(TileObject selected, TileObject other, float duration, EaseType ease);
+    void RefusedSwap(TileObject selected, TileObject other, float duration, EaseType ease);
+    // Both pieces change cells in the grid, and the last-swap fields remember them.
+    void ExchangeInGrid(TileObject selected, int selectedIdx, TileObject other, int otherIdx);
+    // True while the Switch booster's two pieces are still moving.
+    bool switchSwapping = false;
     // The running drop animation of each piece, so that a second fall replaces the first.
     std::unordered_map<TileObject, engine::TweenId> dropTweens;
 

@@ -22,6 +22,29 @@ void GameScene::Start() {
     if (level) StartGame();
 }
 
+void GameScene::Update() {
+    Common::GameBoard* board = gameBoard.Get();
+    if (!board || !gameStarted || (gameFinished && !board->CurrentlyAwarding()) || !currentPopups.empty()) return;
+    UI::BuyBoosterButton* button = currentBoosterButton.Get();
+    if (!boosterMode || !button)
+        board->HandleInput();
+    else if (button->toolType == Common::ToolType::Switch)
+        board->HandleSwitchBoosterInput(button);
+    else
+        board->HandleBoosterInput(button);
+}
+
+void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
+    boosterMode = true;
+    currentBoosterButton = engine::Ref<UI::BuyBoosterButton>(button);
+    if (gameBoard) gameBoard->OnBoosterModeEnabled();
+}
+
+void GameScene::DisableBoosterMode() {
+    boosterMode = false;
+    if (gameBoard) gameBoard->OnBoosterModeDisabled();
+}
+
 void GameScene::StartGame() {
     gameStarted = true;
     if (gameBoard) gameBoard->StartGame();

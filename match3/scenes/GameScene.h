@@ -23,6 +23,10 @@ namespace Cobbleton::Game::UI {
 class BuyBoosterButton;
 }
 
+namespace Cobbleton::Game::UI {
+class BuyBoosterButton;
+}
+
 namespace Cobbleton::Game::Scenes {
 
 class GameScene : public Core::BaseScene {
@@ -33,13 +37,23 @@ public:
     engine::Ref<Common::FxPool> fxPool;
     bool gameStarted = false;
     bool gameFinished = false;
+    bool boosterMode = false;
+    engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
 
     void Start() override;
+    // The input hand-off: the board reads the pointer once per frame while
+    // the level plays, or while the end-of-level award may be skipped.
+    void Update() override;
 
     void StartGame();
     void EndGame();
     void Continue();
-    void CheckEndGame() {}
+    // NOTE: virtual so that tests can count the board's end checks.
+    virtual void CheckEndGame() {}
+    void OpenWinPopup() {}
+    // NOTE: the overlay's fades and the booster prompt come with the level flow.
+    void EnableBoosterMode(UI::BuyBoosterButton* button);
+    void DisableBoosterMode();
 
     // The win popup after the end-of-game delay, or at once.
     engine::Coroutine OpenWinPopupAsync();
