@@ -199,6 +199,33 @@ TEST_F(BoardInput, ARefusedSwapSlidesBackAndCountsNothing) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(BoardInput, AColourBombDraggedOntoACandyIsACombo) {
+    ASSERT_NE(Open({"Xgb", "gyr", "ybg"}), nullptr);
+    auto* bomb = board->GetTile(0, 0);
+    auto* candy = board->GetTile(1, 0);
+    Pointer(PointerAction::Down, At(0, 0));
+    Pointer(PointerAction::Move, At(1, 0));
+    // Both cells are emptied at once; the bomb moves onto the candy.
+    EXPECT_TRUE(IsEmptyAt(*board, 0, 0));
+    EXPECT_TRUE(IsEmptyAt(*board, 1, 0));
+    EXPECT_TRUE(board->currentlySwapping);
+    EXPECT_EQ(board->lastSelectedTile, bomb);
+    EXPECT_EQ(board->lastSelectedTileX, 0);
+    EXPECT_EQ(board->lastOtherSelectedTile, candy);
+    EXPECT_EQ(board->lastOtherSelectedTileX, 1);
+    EXPECT_EQ(board->currentLimit, 9);
+    EXPECT_EQ(events, (std::vector<std::string>{"puzzleactions"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"TileSwap"}));
+    Pointer(PointerAction::Up, At(1, 0));
+    RunSeconds(0.15);
+    EXPECT_FALSE(board->currentlySwapping);
+    EXPECT_EQ(bomb->Position(), board->tilePositions[1]);
+    RunUntilUnlocked();
+    EXPECT_FALSE(board->inputLocked);
+    EXPECT_FALSE(IsEmptyAt(*board, 0, 0));
+    EXPECT_FALSE(IsEmptyAt(*board, 1, 0));
+}
+
 TEST_F(BoardInput, ADiagonalDragKeepsTheSelectionForALaterSwap) {
     ASSERT_NE(Open(kQuietBoard), nullptr);
     auto* dragged = board->GetTile(2, 2);
