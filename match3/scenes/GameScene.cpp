@@ -1,5 +1,7 @@
 #include "match3/scenes/GameScene.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/types/TypeRegistry.h"
@@ -24,7 +26,9 @@ void GameScene::Start() {
 
 void GameScene::Update() {
     Common::GameBoard* board = gameBoard.Get();
-    if (!board || !gameStarted || (gameFinished && !board->CurrentlyAwarding()) || !currentPopups.empty()) return;
+    const bool popupOpen = std::any_of(currentPopups.begin(), currentPopups.end(),
+                                       [](const engine::Ref<engine::SceneObject>& popup) { return popup.Get(); });
+    if (!board || !gameStarted || (gameFinished && !board->CurrentlyAwarding()) || popupOpen) return;
     UI::BuyBoosterButton* button = currentBoosterButton.Get();
     if (!boosterMode || !button)
         board->HandleInput();
