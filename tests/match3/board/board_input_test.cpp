@@ -26,7 +26,6 @@
 #include "match3/matches/MatchPriority.h"
 #include "match3/pieces/Tile.h"
 #include "match3/scenes/GameScene.h"
-#include "match3/sound/SoundManager.h"
 #include "match3/tutorial/TutorialManager.h"
 #include "match3/ui/BuyBoosterButton.h"
 
@@ -63,8 +62,6 @@ protected:
     GameBoard* Open(const std::vector<std::string>& rows, const std::vector<std::string>& obstacles = {}) {
         board = OpenBoard(rows, obstacles);
         if (!board) return nullptr;
-        auto* sounds = engine::SceneObject::Create("Sounds")->AddComponent<Cobbleton::Core::SoundManager>();
-        sounds->AddSounds({"TileSwap", "TileSwapFail"});
         board->currentLimit = 10;
         events.clear();  // the level's own start
         return board;
@@ -102,10 +99,17 @@ protected:
             halvorn_test::RunFrames(1);
     }
 
-    std::vector<std::string> Sounds() const {
+    // The swap sounds played so far, with their volumes.
+    static std::vector<std::string> Sounds() {
         std::vector<std::string> names;
-        for (const auto& entry : engine::audio::Audio::Record()) names.push_back(entry.clip);
+        for (const auto& entry : engine::audio::Audio::Record())
+            if (entry.event == "play" && entry.clip.rfind("TileSwap", 0) == 0) names.push_back(entry.clip);
         return names;
+    }
+    static float VolumeOf(const std::string& clip) {
+        for (const auto& entry : engine::audio::Audio::Record())
+            if (entry.event == "play" && entry.clip == clip) return entry.volume;
+        return -1;
     }
     int Collected() const {
         int sum = 0;
@@ -157,7 +161,7 @@ TEST_F(BoardInput, AValidSwapExchangesThePiecesCountsTheMoveAndSettles) {
     EXPECT_EQ(board->currentLimit, 9);
     EXPECT_EQ(events, (std::vector<std::string>{"puzzleactions"}));
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"TileSwap"}));
-    EXPECT_FLOAT_EQ(engine::audio::Audio::Record()[0].volume, 1.0f);
+    EXPECT_FLOAT_EQ(VolumeOf("TileSwap"), 1.0f);
     Pointer(PointerAction::Up, At(2, 3));
 
     // 0.15 s of swap: each piece reached the other's place, and the red row resolves.
@@ -183,7 +187,7 @@ TEST_F(BoardInput, ARefusedSwapSlidesBackAndCountsNothing) {
     EXPECT_EQ(board->GetTile(0, 0), dragged);
     EXPECT_EQ(board->GetTile(1, 0), other);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"TileSwapFail"}));
-    EXPECT_FLOAT_EQ(engine::audio::Audio::Record()[0].volume, 0.85f);
+    EXPECT_FLOAT_EQ(VolumeOf("TileSwapFail"), 0.85f);
     // The pieces meet each other's places, then slide back.
     bool reached = false;
     for (int frame = 0; frame < 24 && board->currentlySwapping; ++frame) {
