@@ -132,14 +132,7 @@ void GameBoard::EndCurrentTutorialStepIfExists() {
 
 void GameBoard::HandleInput() {
     if (currentlyAwarding) {
-        if (Input::GetMouseButtonUp(0) && gameUi && gameUi->TapToSkipTextActive()) {
-            awardCoroutine.Stop();
-            awardCoroutine = {};
-            applyGravityCoroutine.Stop();
-            applyGravityCoroutine = {};
-            if (gameScene) gameScene->OpenWinPopup();
-            gameUi->SetTapToSkipTextActive(false);
-        }
+        if (Input::GetMouseButtonUp(0)) SkipAward();
         return;
     }
     if (inputLocked || currentlySwapping) return;

@@ -50,7 +50,6 @@ public:
     void Continue();
     // NOTE: virtual so that tests can count the board's end checks.
     virtual void CheckEndGame() {}
-    void OpenWinPopup() {}
     // NOTE: the overlay's fades and the booster prompt come with the level flow.
     void EnableBoosterMode(UI::BuyBoosterButton* button);
     void DisableBoosterMode();
