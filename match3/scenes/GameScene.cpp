@@ -92,11 +92,6 @@ engine::Coroutine GameScene::OpenWinPopupAsync() {
 // and the level flow's credits and records come with the real one.
 void GameScene::OpenWinPopup() { OpenPopup<engine::Component>("Popups/WinPopup", nullptr, true); }
 
-void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
-    boosterMode = true;
-    currentBoosterButton = button;
-}
-
 int GameScene::GetMovesRemaining() const { return gameBoard ? gameBoard->currentLimit : 0; }
 int GameScene::GetLoadedLevel() const { return gameBoard ? gameBoard->loadedLevel : 0; }
 

@@ -58,13 +58,6 @@ public:
     engine::Coroutine OpenWinPopupAsync();
     void OpenWinPopup();
 
-    // ---- Booster buttons (HUD) -------------------------------------------------------------
-    // Stand-in until the level flow lands: booster mode only remembers its button.
-    bool boosterMode = false;
-    engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
-    void EnableBoosterMode(UI::BuyBoosterButton* button);
-    // ---------------------------------------------------------------------------------------
-
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;
     // The goals as analytics texts: "{Red: 20, }" (GoalsText.h).

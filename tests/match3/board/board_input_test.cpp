@@ -26,7 +26,9 @@
 #include "match3/matches/MatchPriority.h"
 #include "match3/pieces/Tile.h"
 #include "match3/scenes/GameScene.h"
+#include "match3/tutorial/Tutorial.h"
 #include "match3/tutorial/TutorialManager.h"
+#include "match3/tutorial/TutorialStep.h"
 #include "match3/ui/BuyBoosterButton.h"
 
 using namespace Cobbleton::Game::Common;
@@ -385,7 +387,7 @@ TEST_F(BoardInput, TheRayFindsTheLastPieceAndTheTutorialMaskGatesIt) {
         manager = engine::SceneObject::Create("Tutorials")->AddComponent<Cobbleton::Game::Tutorial::TutorialManager>();
     ASSERT_EQ(Cobbleton::Game::Tutorial::TutorialManager::instance(), manager);
     manager->board = board;
-    auto* tutorialObject = engine::SceneObject::Create("LevelTutorial");
+    auto* tutorialObject = engine::SceneObject::Create("BoardInputTutorial");
     auto* tutorial = tutorialObject->AddComponent<Cobbleton::Game::Tutorial::Tutorial>();
     auto* step = tutorialObject->AddComponent<Cobbleton::Game::Tutorial::TutorialStep>();
     step->tutorial = tutorial;
