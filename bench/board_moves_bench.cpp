@@ -16,6 +16,9 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Template.h"
 #include "match3/board/GameBoard.h"
 #include "match3/currency/PuzzleMatchManager.h"
 
