@@ -36,6 +36,8 @@ bool OpenLevel(int level) {
         return false;
     }
     manager->lastSelectedLevel = level;
+    // The frame rate the start-up's configuration sets before any level is shown.
+    engine::Application::Get().SetTargetFrameRate(30);
     std::string error;
     if (!engine::SceneLoader::LoadScene("GameScene", &error)) {
         engine::Log::Error("Cannot load the level scene: {0}", error);

@@ -445,6 +445,7 @@ def hud():
                 dict({"type": "Cobbleton.Game.UI.BoosterBar"},
                      **{"button%d" % (i + 1): {"ref": canvas + "BoosterBar/" + t} for i, t in enumerate(TOOLS)})],
              "children": [booster_button(i, t) for i, t in enumerate(TOOLS)]},
+            hud_controls(), booster_overlay(),
         ]}
 
 
@@ -554,15 +555,55 @@ def tutorial_canvas():
                                                   dict(label("", 48), alignment=3, wrap=True)]}]}]}]}]}
 
 
+def ui_text(name, value, size, width, height, y=0):
+    return {"name": name, "components": [
+        {"type": "Engine.UI.RectTransform", "sizeDelta": {"x": width, "y": height}, "anchoredPosition": {"x": 0, "y": y}},
+        {"type": "Engine.UI.Text", "text": value, "fontSize": size, "alignment": 4,
+         "color": {"r": 1, "g": 1, "b": 1, "a": 1}}]}
+
+
+def hud_controls():
+    """The HUD's own canvas area with the pause control; the settings popup
+    lifts "SettingsButton" above itself while it shows."""
+    button = {"name": "SettingsButton", "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 1, "y": 1}, "anchorMax": {"x": 1, "y": 1},
+         "pivot": {"x": 1, "y": 1}, "sizeDelta": {"x": 140, "y": 140}, "anchoredPosition": {"x": -25, "y": -360}},
+        {"type": "Engine.UI.Image", "color": {"r": 0.2, "g": 0.47, "b": 0.86, "a": 1}},
+        {"type": "Engine.UI.Button",
+         "onClick": [{"target": {"ref": "Level/GameScene"}, "method": "OnPauseButtonPressed"}]}],
+        "children": [ui_text("Label", "II", 80, 140, 120)]}
+    return {"name": "GameUICanvas", "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+         "sizeDelta": {"x": 0, "y": 0}}], "children": [button]}
+
+
+def booster_overlay():
+    """Booster mode's darkening and prompt; both fade in and out by their
+    groups, and the darkening never takes the pointer from the board."""
+    prompt = ui_text("BoosterText", "", 70, 1100, 100, 700)
+    prompt["components"].append({"type": "Engine.UI.CanvasGroup", "alpha": 0, "blocksRaycasts": False})
+    return {"name": "BoosterOverlay", "components": [
+        {"type": "Engine.UI.RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
+         "sizeDelta": {"x": 0, "y": 0}},
+        {"type": "Engine.UI.Image", "color": {"r": 0, "g": 0, "b": 0, "a": 0.55}, "raycastTarget": False},
+        {"type": "Engine.UI.CanvasGroup", "alpha": 0, "blocksRaycasts": False}], "children": [prompt]}
+
+
 def scene():
     combo_pools = [(name[0].lower() + name[1:], name, 1) for name in COMBOS]
     level = {
         "name": "Level",
         "children": [
             {"name": "GameScene", "components": [{"type": "Cobbleton.Game.Scenes.GameScene",
+                                                  "canvas": {"ref": "Level/Canvas", "component": "Engine.UI.Canvas"},
                                                   "gameBoard": {"ref": "Level/GameBoard"},
                                                   "gameUi": {"ref": "Level/Canvas"},
-                                                  "fxPool": {"ref": "Level/Pools/FxPool"}}]},
+                                                  "fxPool": {"ref": "Level/Pools/FxPool"},
+                                                  "ingameBoosterPanel": {"ref": "Level/Canvas/BoosterOverlay",
+                                                                         "component": "Engine.UI.Image"},
+                                                  "ingameBoosterText": {
+                                                      "ref": "Level/Canvas/BoosterOverlay/BoosterText",
+                                                      "component": "Engine.UI.Text"}}]},
             {"name": "Loader", "components": [{"type": NS + "Loader",
                                                "gameManager": {"template": "templates/Match3/Match3Managers"}}]},
             {"name": "VFXTimingManager", "components": [{"type": NS + "VFXTimingManager",
@@ -618,7 +659,8 @@ def scene():
         f.write("\n")
     write("Match3/SoundFx", {"name": "SoundFx", "components": [
         {"type": "Engine.Audio.AudioSource"}, {"type": "Cobbleton.Core.SoundFx"}]})
-    write("Match3/Match3Managers", {"name": "Match3Managers", "components": [{"type": NS + "PuzzleMatchManager"}]})
+    write("Match3/Match3Managers", {"name": "Match3Managers", "components": [
+        {"type": NS + "LivesSystem"}, {"type": NS + "CoinsSystem"}, {"type": NS + "PuzzleMatchManager"}]})
 
 
 def main():

@@ -1,5 +1,7 @@
 #include "match3/currency/PuzzleMatchManager.h"
 
+#include "match3/popups/BuyLivesPopup.h"
+
 #include "data/player/Player.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"

@@ -1,17 +1,20 @@
 // The controller of the level scene "GameScene": it has the board load and
-// build the level and starts play. The goals preview, the input hand-off, the
-// end check and the end popups join it with the level flow; until then a level
-// starts at once and the end check does nothing.
+// build the level, shows the goals preview and starts play when it closes,
+// hands the pointer to the board every frame, decides after every settle
+// whether the level is won, out of moves or time, or still running, opens
+// the end popups, credits the win, keeps the per-level records of the device,
+// restarts on replay, and runs booster mode and the cascade compliments.
+// Leaving the level is a popup button's call to the switch.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
 #include "engine/tasks/Coroutine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "match3/scenes/BaseScene.h"
+#include "match3/ui/ComplimentText.h"
 
 namespace Cobbleton::Game::Common {
 class GameBoard;
@@ -23,40 +26,47 @@ namespace Cobbleton::Game::UI {
 class BuyBoosterButton;
 }
 
-namespace Cobbleton::Game::UI {
-class BuyBoosterButton;
-}
-
 namespace Cobbleton::Game::Scenes {
 
 class GameScene : public Core::BaseScene {
 public:
+    static constexpr double BoosterFadeInSeconds = 0.4;
+    static constexpr double BoosterFadeOutSeconds = 0.2;
+
     engine::Ref<Common::GameBoard> gameBoard;
     engine::Ref<Common::GameUi> gameUi;
     const Common::Level* level = nullptr;  // the board's, copied after every set-up
     engine::Ref<Common::FxPool> fxPool;
+    engine::Ref<engine::ui::Image> ingameBoosterPanel;
+    engine::Ref<engine::ui::Text> ingameBoosterText;
     bool gameStarted = false;
     bool gameFinished = false;
     bool boosterMode = false;
     engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
+    engine::TweenId ingameBoosterBgTweenId = 0;
 
     void Start() override;
-    // The input hand-off: the board reads the pointer once per frame while
-    // the level plays, or while the end-of-level award may be skipped.
     void Update() override;
 
     void StartGame();
     void EndGame();
+    void CheckEndGame();
     void Continue();
-    // NOTE: virtual so that tests can count the board's end checks.
-    virtual void CheckEndGame() {}
-    // NOTE: the overlay's fades and the booster prompt come with the level flow.
+    void RestartGame();
+    engine::Coroutine OpenWinPopupAsync();
+    engine::Coroutine OpenNoMovesOrTimePopupAsync();
+    void OpenWinPopup();
+    void OpenLosePopup();
+    void OpenNoMovesOrTimePopup();
+    void OnPauseButtonPressed();
+    engine::Coroutine ShowComplimentText(UI::ComplimentType type);
     void EnableBoosterMode(UI::BuyBoosterButton* button);
     void DisableBoosterMode();
 
-    // The win popup after the end-of-game delay, or at once.
-    engine::Coroutine OpenWinPopupAsync();
-    void OpenWinPopup();
+    // Whether the pause and booster controls ignore presses: before the level
+    // starts, and while the goals preview or an end popup is open (closing one
+    // of those from the pause control would leave the level without a way on).
+    bool ControlsLocked() const;
 
     int GetMovesRemaining() const;
     int GetLoadedLevel() const;
@@ -64,19 +74,19 @@ public:
     std::string GetGoalsForLoadedLevel() const;
     std::string GetGoalsRemaining() const;
 
-    // NOTE: stand-ins for the scene base's popup stack, as far as the board's
-    // regeneration needs it: the popup opens at once on the level canvas, its
-    // darkening is part of its template, and closing destroys it.
-    template <class T>
-    void OpenPopup(const std::string& popupName, std::function<void(T*)> onOpened, bool darkenBackground) {
-        engine::SceneObject* popup = InstantiatePopup(popupName, darkenBackground);
-        if (popup && onOpened) onOpened(popup->GetComponent<T>());
-    }
-    void CloseCurrentPopup();
-    std::vector<engine::Ref<engine::SceneObject>> currentPopups;
+    // The board's level of the moment (and `level` brought up to date).
+    const Common::Level* CurrentLevel();
+
+protected:
+    // The back key would leave a won level before its win is credited.
+    bool IgnoresBackButton() const override { return _winSequenceRunning; }
 
 private:
-    engine::SceneObject* InstantiatePopup(const std::string& popupName, bool darkenBackground);
+    void OpenGoalsPopup();
+    void FadeBoosterOverlay(float from, float to, double seconds, bool blocksWhenDone);
+
+    // From the win until the win popup is on screen, or a restart.
+    bool _winSequenceRunning = false;
 };
 
 }  // namespace Cobbleton::Game::Scenes

@@ -6,7 +6,9 @@ set -eu
 game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-echo '[{"frame": 20, "type": "quit"}]' > "$work/input.json"
+# The level opens behind its goals preview, which covers the board's middle
+# for 2.4 s; the quit comes well after it has closed (30 frames a second).
+echo '[{"frame": 150, "type": "quit"}]' > "$work/input.json"
 unset SDL_VIDEODRIVER
 # The X11, D-Bus and GL driver libraries SDL loads keep allocations of their
 # own until exit; leak checks of our code are the headless tests' job.

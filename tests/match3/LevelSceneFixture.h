@@ -10,18 +10,24 @@
 #include <vector>
 
 #include "Match3TestSupport.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "halvorn_test/Fixtures.h"
 #include "match3/board/GameBoard.h"
 #include "match3/currency/PuzzleMatchManager.h"
 #include "match3/levels/PuzzleJsonReader.h"
+#include "match3/popups/Popup.h"
+#include "match3/scenes/GameScene.h"
 
 namespace match3_test {
 
 class LevelSceneTest : public GameContentTest {
 protected:
-    Cobbleton::Game::Common::GameBoard* OpenLevel(int level) {
+    // Whether OpenLevel waits for the goals preview to close and play to start.
+    enum class Preview { WaitForStart, KeepOpen };
+
+    Cobbleton::Game::Common::GameBoard* OpenLevel(int level, Preview preview = Preview::WaitForStart) {
         const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
         EXPECT_NE(managers, nullptr);
         auto* manager = engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>();
@@ -29,8 +35,28 @@ protected:
         std::string error;
         EXPECT_NE(engine::SceneLoader::LoadScene("GameScene", &error), nullptr) << error;
         halvorn_test::RunFrames(1);  // the scene's first frame loads and sets up the level
+        if (preview == Preview::WaitForStart) WaitForPlay();
         auto* object = engine::SceneManager::FindObject("GameBoard");
         return object ? object->GetComponent<Cobbleton::Game::Common::GameBoard>() : nullptr;
+    }
+
+    // The goals preview shows for 2.4 s, then closes itself and starts play.
+    // Returns in the frame play starts, as the level did before it had a
+    // preview, with the preview's closing remains gone from the canvas.
+    static void WaitForPlay() {
+        auto* object = engine::SceneManager::FindObject("GameScene");
+        auto* scene = object ? object->GetComponent<Cobbleton::Game::Scenes::GameScene>() : nullptr;
+        if (!scene || !scene->level) return;  // no level, no preview
+        // By game time: the fixtures run clocks of different frame lengths.
+        const double until = engine::Time::TimeSinceStart() + 10;
+        while (!scene->gameStarted && engine::Time::TimeSinceStart() < until) halvorn_test::RunFrames(1);
+        if (!scene->gameStarted) {
+            ADD_FAILURE() << "the level did not start behind its goals preview";
+            return;
+        }
+        if (!scene->canvas) return;
+        for (auto* child : scene->canvas->GetObject().Children())
+            if (child->GetComponent<Cobbleton::Core::Popup>() || child->Name() == "Panel") engine::Destroy(child);
     }
 
     static std::string LevelJson(

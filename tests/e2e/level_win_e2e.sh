@@ -1,0 +1,58 @@
+#!/bin/sh
+# A level played from its goals preview to its win popup by the game itself,
+# headless (virtual clock) or in a window under Xvfb ("window" as the second
+# argument), and the device records the win leaves checked. Level 1 from a
+# copy of the content, made a one-second time level without goals, so the
+# countdown's end check wins it without any move.
+set -eu
+game="$1"
+content="$2"
+mode="${3:-headless}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -R "$content" "$work/content"
+python3 - "$work/content/resources/Levels/1.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+level = json.load(open(path))
+level.update({"limitType": "Time", "limit": 1, "goals": []})
+json.dump(level, open(path, "w"))
+PY
+# The pause control (top right) is tapped during the goals preview: it must
+# not close the preview, or the level would never start. The run ends on its own.
+cat > "$work/input.json" <<'JSON'
+[{"frame": 30, "type": "tap", "x": 1050, "y": 140}]
+JSON
+if [ "$mode" = window ]; then
+    unset SDL_VIDEODRIVER
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --level 1 --frames 300 --content-dir "$work/content" \
+        --input "$work/input.json" --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" ||
+        { cat "$work/log.txt"; exit 1; }
+else
+    "$game" --headless --level 1 --frames 200 --content-dir "$work/content" --input "$work/input.json" \
+        --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" || { cat "$work/log.txt"; exit 1; }
+fi
+if grep -q "\[error\]" "$work/log.txt"; then cat "$work/log.txt"; exit 1; fi
+python3 - "$work/data/prefs.json" "$work/shot.png" "$(dirname "$0")" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[3])
+from compare_png import read_png
+prefs = json.load(open(sys.argv[1]))
+def get(key):
+    value = prefs.get(key)
+    return value.get("v") if isinstance(value, dict) else value
+assert get("next_level") == 2, f"next_level is {get('next_level')}: {prefs}"
+assert get("level_stars_1") == 3, f"level_stars_1 is {get('level_stars_1')}: {prefs}"
+assert "level_score_1" not in prefs, "a score of 0 is no record"
+# The win popup's green banner shows above the middle of the screen.
+width, height, channels, rows = read_png(sys.argv[2])
+green = 0
+for y in range(height // 4, height // 2):
+    row = rows[y]
+    for x in range(width // 4, 3 * width // 4):
+        r, g, b = row[x * channels:x * channels + 3]
+        green += g > 140 and r < 100 and b < 120
+print(f"level won: next_level 2, level_stars_1 3; {green} banner pixels")
+sys.exit(0 if green > 50 else 1)
+PY
