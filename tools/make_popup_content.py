@@ -283,9 +283,13 @@ def buy_lives():
 
 
 def regen():
+    """A dark box with white text: it says what happens while the board is redealt."""
     name = "RegenLevelPopup"
-    write("resources/Popups/" + name, popup(name, {"text": ref(name, "Text", TEXT)}, 400, [
-        text("Text", "Regenerating level.", 0, 64)]))
+    tree = popup(name, {"text": ref(name, "Text", TEXT)}, 320, [text("Text", "Regenerating level.", 0, 80, 900,
+                                                                      colour=WHITE)])
+    tree["children"][0]["components"][1] = {"type": "Engine.UI.Image",
+                                            "color": {"r": 0.36, "g": 0.22, "b": 0.55, "a": 1}}
+    write("resources/Popups/" + name, tree)
 
 
 def award():

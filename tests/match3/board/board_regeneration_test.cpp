@@ -52,6 +52,7 @@ TEST_F(BoardRegeneration, LevelSixComesBackWithAMoveAndNoMatch) {
 
     RunSeconds(1.0);
     ASSERT_TRUE(b->isRegeneratingLevel);
+    halvorn_test::RunFrames(1);  // the popup's template comes a frame after the request
     ASSERT_NE(OpenPopup(*b), nullptr);
     halvorn_test::RunFrames(1);  // the popup's first frame
     EXPECT_EQ(OpenPopup(*b)->text->text, "Regenerating level.");

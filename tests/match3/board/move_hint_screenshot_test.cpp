@@ -78,7 +78,7 @@ TEST_F(MoveHintScreenshot, TheRegenerationPopupCoversTheBoard) {
     const Shot before = Take(*display, folder.Path() / "before.png");
     RunSeconds(1.0);
     ASSERT_TRUE(board->isRegeneratingLevel);
-    halvorn_test::RunFrames(2);
+    RunSeconds(0.3);  // the popup's template a frame later, then its panel's fade-in
     const Shot during = Take(*display, folder.Path() / "during.png");
     ASSERT_GT(during.width, 0);
     ASSERT_EQ(during.width, before.width);

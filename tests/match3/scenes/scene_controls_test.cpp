@@ -166,7 +166,7 @@ TEST_F(SceneControls, SettingsExitBeforeAMoveLeavesAtOnceAndAfterOneAsks) {
 TEST_F(SceneControls, SoundTogglesItsSwitchAndTheButtonShowsIt) {
     engine::Prefs::SetInt("sound_enabled", 1);
     StartedScene(1);
-    auto* sound = engine::SceneObject::Create("SoundManager")->AddComponent<Core::SoundManager>();
+    ASSERT_NE(Core::SoundManager::instance(), nullptr) << "the level scene's own";
     scene->OnPauseButtonPressed();
     halvorn_test::RunFrames(2);
     auto* settings = Top<Game::Popups::InGameSettingsPopup>();
@@ -176,7 +176,6 @@ TEST_F(SceneControls, SoundTogglesItsSwitchAndTheButtonShowsIt) {
     EXPECT_EQ(engine::Prefs::GetInt("sound_enabled"), 0);
     settings->Sound();
     EXPECT_EQ(engine::Prefs::GetInt("sound_enabled"), 1);
-    engine::Destroy(&sound->GetObject());
 }
 
 TEST_F(SceneControls, TheBackKeyLeavesAWonLevelAloneUntilItsWinPopupShows) {
