@@ -52,16 +52,23 @@ protected:
         return -1;
     }
 
+    // The award as the level's end check starts it: the level has ended first,
+    // so the end checks of the award's own settles do nothing.
+    void StartAward() {
+        board->gameScene->gameFinished = true;
+        board->AwardSpecialCandies();
+    }
+
     // The award started with `moves` left, run to the first power-up.
     void AwardUpToTheFirstPowerup(int moves) {
         board->currentLimit = moves;
-        board->AwardSpecialCandies();
+        StartAward();
         ASSERT_TRUE(board->CurrentlyAwarding());
         RunSeconds(1.0 - FrameStep);
         EXPECT_EQ(Opened(AwardPopup), 0);
-        halvorn_test::RunFrames(1);
+        halvorn_test::RunFrames(2);  // the popup's template comes a frame after the request
         EXPECT_EQ(Opened(AwardPopup), 1);
-        RunSeconds(1.5 - FrameStep);
+        RunSeconds(1.5 - 2 * FrameStep);
         EXPECT_EQ(PowerupsOnBoard(), 0);
         halvorn_test::RunFrames(1);
     }
@@ -206,6 +213,7 @@ TEST_F(Award, ATapOpensTheWinPopupAtOnceAndStopsTheAward) {
     const int made = PowerupsOnBoard();
     const int limit = board->currentLimit;
     board->SkipAward();
+    halvorn_test::RunFrames(1);  // the popup's template comes a frame after the request
     EXPECT_EQ(Opened(WinPopup), 1);
     EXPECT_FALSE(board->gameUi->TapToSkipTextActive());
     EXPECT_FALSE(board->awardCoroutine.IsRunning());
@@ -225,6 +233,7 @@ TEST_F(Award, ATapDuringTheSettleStopsTheSettleToo) {
     board->SkipAward();
     EXPECT_FALSE(board->applyGravityCoroutine.IsRunning());
     EXPECT_FALSE(board->awardCoroutine.IsRunning());
+    halvorn_test::RunFrames(1);
     EXPECT_EQ(Opened(WinPopup), 1);
     RunSeconds(3.0);
     EXPECT_EQ(Opened(WinPopup), 1);
@@ -249,7 +258,7 @@ TEST_F(Award, MovesLeftWithoutPlainCandiesEndTheCreationAndStillWin) {
         ASSERT_NE(board, nullptr);
         board->specialCandyAwardProbabilityEndpoints = {0, 0, 0, 100};
         board->currentLimit = c.moves;
-        board->AwardSpecialCandies();
+        StartAward();
         int mostPowerups = 0;
         const int frames = RunUntil(
             [&] {

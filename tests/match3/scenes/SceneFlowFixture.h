@@ -90,6 +90,16 @@ protected:
         return names;
     }
 
+    // Runs until the top popup is `name` (the award's length depends on the board), at most `seconds`.
+    bool RunUntilTop(const std::string& name, double seconds = 20) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) {
+            const auto names = PopupNames();
+            if (!names.empty() && names.back() == name) return true;
+            halvorn_test::RunFrames(1);
+        }
+        return false;
+    }
+
     template <class T>
     T* Top() const {
         return scene->currentPopups.empty() || !scene->currentPopups.back()

@@ -95,8 +95,9 @@ TEST_F(LevelFlow, AWinWithMovesLeftRunsTheAwardBeforeTheWinPopup) {
     RunSeconds(1.5);
     EXPECT_TRUE(scene->currentPopups.empty()) << "the award's banner closed itself";
     EXPECT_FALSE(engine::Prefs::HasKey("level_stars_1"));
-    RunSeconds(0.9);
+    ASSERT_TRUE(RunUntilTop("WinPopup")) << "the award ends with the win popup";
     EXPECT_EQ(PopupNames(), std::vector<std::string>{"WinPopup"});
+    EXPECT_EQ(board->currentLimit, 0) << "every move left was turned into a power-up";
     EXPECT_EQ(engine::Prefs::GetInt("level_stars_1"), 3);
 }
 
@@ -127,7 +128,7 @@ TEST_F(LevelFlow, OutOfMovesThenContinueThenWin) {
 
     CompleteGoals();
     Settle();
-    RunSeconds(1.1 + 1.5 + 0.8);
+    ASSERT_TRUE(RunUntilTop("WinPopup"));
     EXPECT_EQ(PopupNames(), std::vector<std::string>{"WinPopup"});
 }
 

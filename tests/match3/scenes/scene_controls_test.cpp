@@ -196,7 +196,9 @@ TEST_F(SceneControls, TheBackKeyLeavesAWonLevelAloneUntilItsWinPopupShows) {
     scene->CheckEndGame();
     RunSeconds(0.5);
     scene->HandleAndroidBackButton();
-    RunSeconds(3);
+    RunSeconds(2.5);  // the award's banner
+    scene->HandleAndroidBackButton();
+    ASSERT_TRUE(RunUntilTop("WinPopup"));
     EXPECT_EQ(PopupNames(), std::vector<std::string>{"WinPopup"});
     scene->HandleAndroidBackButton();
     RunSeconds(0.6);

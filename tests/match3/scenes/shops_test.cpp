@@ -175,6 +175,7 @@ TEST_F(Shops, ThePreviewShowsOneElementPerCollectionGoalAndTheEndPopupCopiesTheT
     RunSeconds(2.6);
 
     // Two HUD elements, one done: the end popup shows a tick and a cross.
+    for (auto* element : scene->gameUi->goalGroup->Children()) engine::Destroy(element);
     const engine::Template* item = engine::Templates::Load("templates/Match3/Popups/GoalItem");
     for (bool done : {true, false}) {
         auto* element =
