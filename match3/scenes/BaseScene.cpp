@@ -81,12 +81,19 @@ void BaseScene::PushBlackPanel() {
 
 void BaseScene::PopBlackPanel() {
     if (currentPanels.empty()) return;
-    const engine::Ref<engine::SceneObject> panel = currentPanels.back();
-    if (!panel) {
-        currentPanels.pop_back();
+    // The top panel that no open popup owns (the one pushed for a menu over
+    // the level); a popup's own panel goes only with its popup.
+    for (std::size_t i = currentPanels.size(); i-- > 0;) {
+        const engine::Ref<engine::SceneObject> panel = currentPanels[i];
+        if (!panel) {
+            currentPanels.erase(currentPanels.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        if (std::find(_popupPanels.begin(), _popupPanels.end(), panel) != _popupPanels.end()) continue;
+        RemovePanel(panel);
         return;
     }
-    RemovePanel(panel);
+    RemovePanel(currentPanels.back());
 }
 
 void BaseScene::RemovePanel(const engine::Ref<engine::SceneObject>& panel) {

@@ -18,6 +18,8 @@ void BuyBoosterButton::OnButtonPressed() {
     if (!scene) return;
     // The award at the end of a level spends what is left; boosters have no part in it.
     if (scene->gameBoard && scene->gameBoard->CurrentlyAwarding()) return;
+    // Before the start and over the goals preview or an end popup the level takes no booster.
+    if (scene->ControlsLocked()) return;
     if (BoosterStock(toolType) != 0) {
         scene->EnableBoosterMode(this);
         return;

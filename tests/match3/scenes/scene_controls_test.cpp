@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         CloseWay{"PauseControl", [](SceneControls&, Game::Scenes::GameScene& s) { s.OnPauseButtonPressed(); }},
         CloseWay{"Exit",
                  [](SceneControls&, Game::Scenes::GameScene& s) {
+                     // After a move, so that the level asks before it is left.
+                     s.gameBoard->PerformMove();
                      s.currentPopups.back()->GetComponent<Game::Popups::InGameSettingsPopup>()->Exit();
                  }},
         CloseWay{"PlainClose", [](SceneControls&, Game::Scenes::GameScene& s) { s.CloseCurrentPopup(); }}),
@@ -146,13 +148,14 @@ TEST_F(SceneControls, SettingsExitBeforeAMoveLeavesAtOnceAndAfterOneAsks) {
     scene->OnPauseButtonPressed();
     halvorn_test::RunFrames(2);
     tables.clear();
-    Top<Game::Popups::InGameSettingsPopup>()->Exit();
-    halvorn_test::RunFrames(2);
+    Top<Game::Popups::InGameSettingsPopup>()->Exit();  // leaves: the switch unloads the level
     EXPECT_TRUE(scene->currentPopups.empty()) << "no exit popup before the first move";
     EXPECT_EQ(tables, std::vector<std::string>{"puzzleuievents"}) << "Quit";
     EXPECT_EQ(CurrencyManager::instance().GetCurrency(Currency::Lives), 3) << "no life taken";
 
-    RunSeconds(0.6);
+    halvorn_test::RunBeforeEachTest();
+    StartedScene(1);
+    CurrencyManager::instance().SetInitialCurrency(Currency::Lives, 3);
     board->PerformMove();
     scene->OnPauseButtonPressed();
     halvorn_test::RunFrames(2);

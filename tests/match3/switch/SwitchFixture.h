@@ -151,6 +151,8 @@ protected:
         ASSERT_TRUE(GameSwitchManager::instance().TransitGame(TransitType::TransitFromSupergameToMatch3));
         ASSERT_TRUE(RunUntil([this] { return starts > 0; }));
         halvorn_test::RunFrames(1);  // the level scene's first frame sets the level up
+        // Play starts when the goals preview has closed itself.
+        ASSERT_TRUE(RunUntil([] { return LevelController() && LevelController()->gameStarted; }, 1000));
     }
 
     // What the level scene does when the win popup opens.

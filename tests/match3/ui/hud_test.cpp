@@ -13,6 +13,7 @@
 #include "halvorn_test/TempDataFolder.h"
 #include "match3/board/GameBoard.h"
 #include "match3/pieces/Tile.h"
+#include "match3/popups/BuyBoostersPopup.h"
 #include "match3/scenes/GameScene.h"
 #include "match3/ui/BoosterBar.h"
 #include "match3/ui/BuyBoosterButton.h"
@@ -301,12 +302,12 @@ TEST_F(BoosterBarTest, APressArmsTheBoosterOrOpensThePurchase) {
 
     scene->boosterMode = false;
     scene->currentBoosterButton = nullptr;
-    // No lollipops: the purchase opens instead (the shop's template is the popups' own).
-    // The template's absence is reported by the loader and by the scene.
-    halvorn_test::ExpectError("Popups/BuyBoostersPopup");
-    halvorn_test::ExpectError("no popup template at Popups/BuyBoostersPopup");
+    // No lollipops: the purchase opens instead, a frame later.
     Button(0)->GetObject().GetComponent<engine::ui::Button>()->Press();
     EXPECT_FALSE(scene->boosterMode);
+    halvorn_test::RunFrames(1);
+    ASSERT_FALSE(scene->currentPopups.empty());
+    EXPECT_NE(scene->currentPopups.back()->GetComponent<Popups::BuyBoostersPopup>(), nullptr);
 }
 
 TEST(ComplimentTextTest, EachKindShowsItsWordAtItsSize) {
