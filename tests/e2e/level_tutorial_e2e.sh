@@ -16,16 +16,18 @@ run() {
         --screenshot "$work/shot-$1.png" 2> "$work/log-$1.txt" || { cat "$work/log-$1.txt"; exit 1; }
     if grep -q "\[error\]" "$work/log-$1.txt"; then cat "$work/log-$1.txt"; exit 1; fi
 }
+# The level starts, and its tutorial with it, once the goals preview has
+# closed itself (2.4 s, about 73 frames); every frame below counts from 75 on.
 # The speech: the bubble shows and the whole board is dark.
 echo '[]' > "$work/none.json"
-run 40 "$work/none.json"
-near "$work/shot-40.png" 726 1937 244 244 244 || { echo "no speech bubble"; exit 1; }
-near "$work/shot-40.png" 350 1323 68 59 13 || { echo "the board is not dark during the speech"; exit 1; }
+run 115 "$work/none.json"
+near "$work/shot-115.png" 726 1937 244 244 244 || { echo "no speech bubble"; exit 1; }
+near "$work/shot-115.png" 350 1323 68 59 13 || { echo "the board is not dark during the speech"; exit 1; }
 # A tap continues; the swap step uncovers its cells; a tap on (4, 4) does nothing.
-echo '[{"frame": 30, "type": "tap", "x": 100, "y": 100}, {"frame": 70, "type": "tap", "x": 818, "y": 1557}]' \
+echo '[{"frame": 105, "type": "tap", "x": 100, "y": 100}, {"frame": 145, "type": "tap", "x": 818, "y": 1557}]' \
     > "$work/taps.json"
-run 100 "$work/taps.json"
-near "$work/shot-100.png" 350 1323 245 215 50 || { echo "the swap's row is not uncovered"; exit 1; }
-near "$work/shot-100.png" 818 1557 41 22 55 || { echo "the tap elsewhere changed the board or the mask"; exit 1; }
-near "$work/shot-100.png" 726 1937 244 244 244 || { echo "the swap step's bubble is gone"; exit 1; }
+run 175 "$work/taps.json"
+near "$work/shot-175.png" 350 1323 245 215 50 || { echo "the swap's row is not uncovered"; exit 1; }
+near "$work/shot-175.png" 818 1557 41 22 55 || { echo "the tap elsewhere changed the board or the mask"; exit 1; }
+near "$work/shot-175.png" 726 1937 244 244 244 || { echo "the swap step's bubble is gone"; exit 1; }
 echo "level tutorial: speech, then the swap step, which a tap elsewhere leaves as it is"
