@@ -50,7 +50,8 @@ public:
 
     void StartGame();
     void EndGame();
-    void CheckEndGame();
+    // NOTE: virtual so that tests can count the board's end checks.
+    virtual void CheckEndGame();
     void Continue();
     void RestartGame();
     engine::Coroutine OpenWinPopupAsync();
