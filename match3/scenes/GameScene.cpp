@@ -70,8 +70,7 @@ void GameScene::Update() {
     if (!board || !gameStarted) return;
     if (gameFinished && !board->CurrentlyAwarding()) return;
     // An entry whose popup is gone holds nothing back.
-    if (std::any_of(currentPopups.begin(), currentPopups.end(), [](const auto& popup) { return popup.Get(); }))
-        return;
+    if (std::any_of(currentPopups.begin(), currentPopups.end(), [](const auto& popup) { return popup.Get(); })) return;
     if (!boosterMode) {
         board->HandleInput();
         return;

@@ -61,8 +61,12 @@ protected:
         PieceBoardTest::TearDown();
     }
 
+    // A score no level reaches: the end checks of the settles keep the level
+    // running, and no piece counts for it.
+    static constexpr const char* Unreached = R"([{"$type": "Cobbleton.Game.Common.ReachScoreGoal", "score": 1000000}])";
+
     GameBoard* Open(const std::vector<std::string>& rows, const std::vector<std::string>& obstacles = {}) {
-        board = OpenBoard(rows, obstacles);
+        board = OpenBoard(rows, obstacles, Unreached);
         if (!board) return nullptr;
         board->currentLimit = 10;
         events.clear();  // the level's own start
@@ -71,7 +75,7 @@ protected:
 
     // Another board on the same level scene.
     void Rebuild(const std::vector<std::string>& rows) {
-        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, {}, "[]"), "fixture");
+        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, {}, Unreached), "fixture");
         board->InitializeObjectPools();
         board->SetupLevel();
         board->currentLimit = 10;
