@@ -19,6 +19,9 @@
 #include "match3/popups/InGameSettingsPopup.h"
 #include "match3/popups/LevelGoalsPopup.h"
 #include "match3/popups/NoMovesOrTimePopup.h"
+#include "match3/tutorial/Tutorial.h"
+#include "match3/tutorial/TutorialManager.h"
+#include "match3/tutorial/TutorialStep.h"
 #include "match3/ui/BuyBoosterButton.h"
 #include "match3/ui/GameUi.h"
 
@@ -213,6 +216,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
     currentBoosterButton = button;
     FadeBoosterOverlay(0, 1, BoosterFadeInSeconds, true);
     if (gameBoard) gameBoard->OnBoosterModeEnabled();
+    EndToolSelectTutorialStep();
     if (!ingameBoosterText) return;
     switch (button->toolType) {
         case Common::ToolType::Lollipop:
@@ -228,6 +232,17 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
             ingameBoosterText->text = "Select a tile for the color bomb:";
             break;
     }
+}
+
+// Picking the tool is what a tool-select step asks for: it ends, and so does
+// the step current after it.
+void GameScene::EndToolSelectTutorialStep() {
+    auto* tutorials = Tutorial::TutorialManager::instance();
+    Tutorial::Tutorial* tutorial = tutorials ? tutorials->levelTutorial.Get() : nullptr;
+    if (!tutorial || !tutorial->CurrentTutorialStepIsType(Tutorial::LevelTutorialStep::TutorialStepType::ToolSelect))
+        return;
+    if (Tutorial::TutorialStep* step = tutorial->CurrentStep()) step->End();
+    if (gameBoard) gameBoard->EndCurrentTutorialStepIfExists();
 }
 
 void GameScene::DisableBoosterMode() {

@@ -85,6 +85,7 @@ protected:
 private:
     void OpenGoalsPopup();
     void FadeBoosterOverlay(float from, float to, double seconds, bool blocksWhenDone);
+    void EndToolSelectTutorialStep();
 
     // From the win until the win popup is on screen, or a restart.
     bool _winSequenceRunning = false;

@@ -1,6 +1,7 @@
 // The level tutorial on the shipped level scene: Levels/5's speech, the
 // demonstrated swap with its mask and finger, taps through the input layer,
-// the whitelisted cells, delays between steps and the finger's checks.
+// the whitelisted cells, delays between steps, the finger's checks, and a
+// booster picked during a tool-select step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "match3/tutorial/TutorialStep.h"
 #include "match3/tutorial/UISpeech.h"
 #include "match3/tutorial/UITutorialFinger.h"
+#include "match3/ui/BuyBoosterButton.h"
 
 using namespace Cobbleton::Game;
 using Common::GameBoard;
@@ -316,3 +318,51 @@ TEST_F(LevelTutorial, ALevelWithoutStepsCompletesItsTutorialOnTheFirstFrame) {
     EXPECT_FALSE(BubbleShown());
     EXPECT_TRUE(Whitelisted(0, 0));
 }
+
+namespace {
+
+// Picking a booster ends a tool-select step and the step current after it;
+// with any other step current it ends nothing.
+struct BoosterPickCase {
+    const char* name;
+    const char* steps;
+    int currentAfter;  // the step index current after the pick
+    State stateAfter;
+};
+
+class BoosterPick : public LevelTutorial, public ::testing::WithParamInterface<BoosterPickCase> {};
+
+}  // namespace
+
+TEST_P(BoosterPick, EndsAToolSelectStepAndTheOneAfterIt) {
+    Open(1);
+    SetUpSteps({"bgo", "gob", "obg"}, GetParam().steps);
+    RunUntilStepActive();
+    ASSERT_EQ(tutorial->currentStepIndex, 0);
+    ASSERT_TRUE(tutorial->CurrentStep()->isActive);
+    auto* scene = engine::SceneManager::FindObject("GameScene")->GetComponent<Scenes::GameScene>();
+    ASSERT_TRUE(scene->gameStarted);
+    auto* button =
+        engine::SceneObject::Create("Booster", &scene->canvas->GetObject())->AddComponent<UI::BuyBoosterButton>();
+    button->toolType = Common::ToolType::Bomb;
+    button->gameScene = scene;
+
+    scene->EnableBoosterMode(button);
+    ASSERT_TRUE(scene->boosterMode);
+    EXPECT_EQ(tutorial->currentStepIndex, GetParam().currentAfter);
+    EXPECT_EQ(tutorial->State, GetParam().stateAfter);
+    for (int i = 0; i < GetParam().currentAfter; ++i) EXPECT_FALSE(tutorial->steps.at(i)->isActive) << "step " << i;
+    if (auto* current = tutorial->CurrentStep()) {
+        EXPECT_TRUE(current->isActive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BoosterPick,
+    ::testing::Values(
+        BoosterPickCase{"ToolSelectThenTwoMore", R"({"type": "ToolSelect"}, {"type": "ToolUse"}, {"dialog": "Three"})",
+                        2, State::Active},
+        BoosterPickCase{"ToolSelectThenOneMore", R"({"type": "ToolSelect"}, {"type": "ToolUse"})", 2, State::Completed},
+        BoosterPickCase{"SpeechCurrent", R"({"dialog": "One"}, {"type": "ToolSelect"})", 0, State::Active},
+        BoosterPickCase{"ToolUseCurrent", R"({"type": "ToolUse"}, {"type": "ToolSelect"})", 0, State::Active}),
+    [](const testing::TestParamInfo<BoosterPickCase>& p) { return std::string(p.param.name); });
