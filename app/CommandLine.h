@@ -17,7 +17,7 @@ struct Options {
     std::string contentDir;
     std::string inputFile;
     std::string screenshotFile;
-    int level = 0;  // developer flag: open this puzzle level on its own instead of booting the game
+    int level = 0;                           // developer flag: boot, then enter this puzzle level through the meta game
     std::optional<unsigned long long> seed;  // test flag: the random draws of the whole run follow it
     bool showHelp = false;
 };

@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/LevelFlagEntry.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/FrameInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Files.h"
@@ -12,38 +14,18 @@
 #include "engine/random/Random.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/Template.h"
 #include "frame/util/GitUtil.h"
-#include "match3/currency/PuzzleMatchManager.h"
 #include "match3/levels/FileUtils.h"
 
 namespace app {
 
 namespace {
 
-// A level scene on its own, entered the way the meta game enters it: the
-// puzzle manager knows the level, then the scene loads over it.
-bool OpenLevel(int level) {
-    if (!Cobbleton::Core::FileUtils::FileExists(Cobbleton::Core::FileUtils::LevelPath(level))) {
-        engine::Log::Error("There is no level {0} ({1})", level, Cobbleton::Core::FileUtils::LevelPath(level));
-        return false;
-    }
-    const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
-    engine::SceneObject* placed = managers ? engine::Instantiate(*managers) : nullptr;
-    auto* manager = placed ? placed->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>() : nullptr;
-    if (!manager) {
-        engine::Log::Error("Cannot make the puzzle manager for level {0}", level);
-        return false;
-    }
-    manager->lastSelectedLevel = level;
-    // The frame rate the start-up's configuration sets before any level is shown.
-    engine::Application::Get().SetTargetFrameRate(30);
-    std::string error;
-    if (!engine::SceneLoader::LoadScene("GameScene", &error)) {
-        engine::Log::Error("Cannot load the level scene: {0}", error);
-        return false;
-    }
-    return true;
+// The flag's level must ship: the boot would otherwise run for nothing.
+bool LevelShips(int level) {
+    if (Cobbleton::Core::FileUtils::FileExists(Cobbleton::Core::FileUtils::LevelPath(level))) return true;
+    engine::Log::Error("There is no level {0} ({1})", level, Cobbleton::Core::FileUtils::LevelPath(level));
+    return false;
 }
 
 }  // namespace
@@ -74,13 +56,21 @@ int Run(const Options& options) {
     // sources that are not a git checkout logs the error instead.
     if (const std::string hash = Halvorn::Util::GitUtil::GitHash(); !hash.empty()) engine::Log::Info("Build {0}", hash);
 
+    if (options.level > 0 && !LevelShips(options.level)) return 1;
     // The boot scene holds the lifecycle manager and its step queues.
     std::string error;
-    if (options.level > 0) {
-        if (!OpenLevel(options.level)) return 1;
-    } else if (!engine::SceneLoader::LoadScene("Boot", &error)) {
+    if (!engine::SceneLoader::LoadScene("Boot", &error)) {
         engine::Log::Error("Cannot load the boot scene: {0}", error);
         return 1;
+    }
+    // The flag's level is entered once start-up has finished.
+    std::shared_ptr<LevelFlagEntry::Outcome> levelEntry;
+    if (options.level > 0) {
+        engine::SceneObject* holder = engine::SceneObject::Create("LevelFlagEntry");
+        holder->KeepAcrossSceneLoads();
+        auto* entry = holder->AddComponent<LevelFlagEntry>();
+        entry->level = options.level;
+        levelEntry = entry->outcome;
     }
 
     long long frames = options.frames;
@@ -103,6 +93,8 @@ int Run(const Options& options) {
             return 3;
         }
     }
+    // The level the flag asked for could not be entered: its error line said why.
+    if (levelEntry && *levelEntry == LevelFlagEntry::Outcome::Failed) return 1;
     return shot ? 0 : 1;
 }
 

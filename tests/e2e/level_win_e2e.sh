@@ -18,20 +18,27 @@ level = json.load(open(path))
 level.update({"limitType": "Time", "limit": 1, "goals": []})
 json.dump(level, open(path, "w"))
 PY
+. "$(dirname "$0")/level_flag.sh"
 # The pause control (top right) is tapped during the goals preview: it must
 # not close the preview, or the level would never start. The run ends on its own.
-cat > "$work/input.json" <<'JSON'
-[{"frame": 30, "type": "tap", "x": 1050, "y": 140}]
-JSON
+pause="{\"frame\": $(level_frame 30), \"type\": \"tap\", \"x\": 1050, \"y\": 140}"
 if [ "$mode" = window ]; then
+    # The terms are accepted headless first: the window run enters the level
+    # as soon as its start-up has finished.
+    accept_terms > "$work/accept.json"
+    "$game" --headless --frames 40 --content-dir "$work/content" --input "$work/accept.json" \
+        --data-dir "$work/data" 2> "$work/accept.txt" || { cat "$work/accept.txt"; exit 1; }
+    echo "$pause" > "$work/input.json"
     unset SDL_VIDEODRIVER
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --level 1 --frames 300 --content-dir "$work/content" \
         --input "$work/input.json" --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" ||
         { cat "$work/log.txt"; exit 1; }
 else
-    "$game" --headless --level 1 --frames 200 --content-dir "$work/content" --input "$work/input.json" \
-        --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" || { cat "$work/log.txt"; exit 1; }
+    { accept_terms; echo "$pause"; } > "$work/input.json"
+    "$game" --headless --level 1 --frames "$(level_frame 200)" --content-dir "$work/content" \
+        --input "$work/input.json" --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" ||
+        { cat "$work/log.txt"; exit 1; }
 fi
 if grep -q "\[error\]" "$work/log.txt"; then cat "$work/log.txt"; exit 1; fi
 python3 - "$work/data/prefs.json" "$work/shot.png" "$(dirname "$0")" <<'PY'

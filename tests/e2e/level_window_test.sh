@@ -1,14 +1,24 @@
 #!/bin/sh
-# A puzzle level opened on its own with the developer flag, in a real window
-# under Xvfb: the board is drawn (the screenshot's middle holds the board's
-# colours, not only the background) and the scripted quit ends the run.
+# A puzzle level entered from the meta game with the developer flag, in a
+# real window under Xvfb: the board is drawn (the screenshot's middle holds
+# the board's colours, not only the background) and the scripted quit ends
+# the run.
 set -eu
 game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+. "$(cd "$(dirname "$0")" && pwd)/level_flag.sh"
+# A headless boot accepts the terms first (its frames are deterministic, a
+# window's taps would land in window pixels), so the window run is a
+# returning player's: the level is entered as soon as start-up has finished.
+accept_terms > "$work/accept.json"
+"$game" --headless --frames 40 --input "$work/accept.json" --data-dir "$work/data" 2> "$work/accept.txt" ||
+    { cat "$work/accept.txt"; exit 1; }
 # The level opens behind its goals preview, which covers the board's middle
-# for 2.4 s; the quit comes well after it has closed (30 frames a second).
-echo '[{"frame": 150, "type": "quit"}]' > "$work/input.json"
+# for 2.4 s; the quit comes well after it has closed (30 frames a second). On
+# the wall clock a busy machine only gets further per frame: start-up and the
+# entry count frames, everything after them counts time.
+echo '[{"frame": 160, "type": "quit"}]' > "$work/input.json"
 unset SDL_VIDEODRIVER
 # The X11, D-Bus and GL driver libraries SDL loads keep allocations of their
 # own until exit; leak checks of our code are the headless tests' job.
