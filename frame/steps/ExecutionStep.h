@@ -5,6 +5,7 @@
 // types (ExecutionStepTypeDependencies).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,15 +19,30 @@ struct TypeInfo;
 
 namespace Halvorn::Util {
 
+namespace detail {
+struct StepMarks;
+}
+
 // A step type to wait for: every step of the queue that is an instance of it.
 using StepType = const engine::TypeInfo*;
 
 class ExecutionStep : public engine::Component {
 public:
-    std::string StepName;
     // Steps of the same queue that must complete first. The list may be absent
     // and an entry may be empty (or destroyed); the queue skips such entries.
     std::optional<std::vector<engine::Ref<ExecutionStep>>> AssignedDependencies;
+
+private:
+    friend struct detail::StepMarks;
+    // The number the latest graph check gave this step, valid while `_graphMark`
+    // is that check's: the check numbers steps here rather than in a table of
+    // its own. Beside the dependency list and near the start of the object,
+    // so that a check of a long list reads one or two lines of each step.
+    std::uint64_t _graphMark = 0;
+    std::uint32_t _graphNumber = 0;
+
+public:
+    std::string StepName;
 
     // The step types this step waits for. No list at all (not an empty one)
     // unless a step says otherwise.

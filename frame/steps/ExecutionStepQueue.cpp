@@ -3,7 +3,6 @@
 #include "frame/steps/ExecutionStepQueue.h"
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +12,8 @@
 #include "engine/threads/Threads.h"
 #include "engine/types/TypeRegistry.h"
 #include "frame/steps/detail/StepGraph.h"
+#include "frame/steps/detail/StepIndex.h"
+#include "frame/steps/detail/StepPrefetch.h"
 
 namespace Halvorn::Util {
 
@@ -90,11 +91,21 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
         engine::Log::Error("Execution queue is currently a prefab.");
         return;
     }
-    auto steps = RunStepList();
-    if (!steps) return;
+    // The list's copy and the graph in one walk over the steps.
+    if (ExecutionSteps.empty()) {
+        engine::Log::Error("No execution steps to run.");
+        return;
+    }
+    detail::StepGraph& graph = _spareGraph;
+    detail::BuildStepGraph(ExecutionSteps, startExecutionArgs.RunReverseDependencyOrder, graph);
+    if (graph.droppedSteps > 0)
+        engine::Log::Error("Removed {0} null step(s) from {1}.", graph.droppedSteps, "ExecutionSteps");
+    if (graph.listedAs.empty()) {
+        engine::Log::Error("No execution steps to run.");
+        return;
+    }
     if (!ArgumentsAreValid(startExecutionArgs)) return;
-
-    auto graph = detail::BuildStepGraph(*steps, startExecutionArgs.RunReverseDependencyOrder);
+    graph.LogNullDependencies();
     ValidateGraph(graph);
 
     auto args = std::make_shared<const Args>(std::move(startExecutionArgs));
@@ -116,8 +127,8 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
             _cancellationTokenSource->request_stop();
             _cancellationTokenSource.reset();
         }
-        _executionStepDependencies = std::move(graph.map);
-        PrepareRun(*steps, args, makeRunner);
+        std::swap(_executionStepDependencies, _spareGraph);
+        PrepareRun(args, makeRunner);
         _runningExecutionInfoToTasks = {};
         _cancellationTokenSource = std::make_unique<std::stop_source>();
         SetState(State::Running);
@@ -126,55 +137,53 @@ void ExecutionStepQueue::StartExecution(Args startExecutionArgs, const RunnerFac
 }
 
 // The run's entries, distinct steps and waiter lists, in a few flat arrays
-// reused from run to run: a list of thousands of steps then costs a couple
-// of allocations per step (its runner and record), not one per map it is in.
-void ExecutionStepQueue::PrepareRun(const std::vector<ExecutionStep*>& steps, const std::shared_ptr<const Args>& args,
-                                    const RunnerFactory& makeRunner) {
-    std::swap(_previousRunSteps, _runSteps);
-    std::swap(_previousRunStepIndex, _runStepIndex);
-    _runSteps.clear();
-    _runStepIndex.Reset(steps.size());
-    _listedAs.clear();
-    for (auto* step : steps) {
-        const auto [index, added] = _runStepIndex.Insert(step, static_cast<std::uint32_t>(_runSteps.size()));
-        _listedAs.push_back(index);
-        if (!added) continue;
-        RunStep& runStep = _runSteps.emplace_back();
-        runStep.step = step;
-        if (args->RunOnlyStepsRanInLastStartExecution) {
-            // Only what completed in the previous run runs again; the rest counts as done.
-            const std::uint32_t previous = _previousRunStepIndex.Find(step);
-            runStep.completed = previous == detail::StepIndex::kAbsent || !_previousRunSteps[previous].completed;
-        }
+// walked in list order: a list of thousands of steps then costs a handful of
+// allocations, and the run reads little beyond the steps themselves.
+void ExecutionStepQueue::PrepareRun(const std::shared_ptr<const Args>& args, const RunnerFactory& makeRunners) {
+    const detail::StepGraph& graph = _executionStepDependencies;
+    detail::StepIndex previouslyCompleted;
+    if (args->RunOnlyStepsRanInLastStartExecution) {
+        previouslyCompleted.Reset(_runSteps.size());
+        for (const RunStep& runStep : _runSteps)
+            if (runStep.completed) previouslyCompleted.Insert(runStep.step, 0);
+    }
+    _runSteps.assign(graph.steps.size(), RunStep{});
+    for (std::size_t number = 0; number < graph.steps.size(); ++number) {
+        RunStep& runStep = _runSteps[number];
+        runStep.step = graph.steps[number];
+        // Only what completed in the previous run runs again; the rest counts as done.
+        if (args->RunOnlyStepsRanInLastStartExecution)
+            runStep.completed = previouslyCompleted.Find(runStep.step) == detail::StepIndex::kAbsent;
     }
 
     _runningExecutions.clear();
-    _remainingExecutions.clear();
-    _readyMainThread = {};
-    _readyBackgroundThread = {};
-    _remainingExecutions.reserve(steps.size());
-    // The records in a few large blocks rather than one allocation each; a
-    // pool task holding one record keeps the block.
-    auto records = std::make_shared<std::deque<StepRun>>();
+    std::size_t count = 0;
+    for (std::uint32_t number : graph.listedAs)
+        if (!_runSteps[number].completed) ++count;
+    _readyMainThread.Reset(count);
+    _readyBackgroundThread.Reset(count);
+    // The previous run's block goes once nothing refers to it any more.
+    _run = std::make_shared<Run>();
+    Run& run = *_run;
+    run.runners = makeRunners(count);
+    run.entries.reserve(count);
     // The entries, each with the distinct steps it waits for (each waited
     // for once however often it is listed); then the waiters of each step,
     // one range each, in entry order.
     _waits.clear();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        ExecutionStep* step = steps[i];
-        const std::uint32_t index = _listedAs[i];
-        if (_runSteps[index].completed) continue;
-        auto runner = makeRunner();
-        runner->Initialize(*this, args->Metadata, *step);
-        const auto position = static_cast<std::uint32_t>(_remainingExecutions.size());
-        RemainingExecution& entry = _remainingExecutions.emplace_back();
-        entry.run = InfoPtr(records, &records->emplace_back(engine::Ref<ExecutionStep>(step), std::move(runner)));
-        entry.step = index;
-        const auto* waitsFor = _executionStepDependencies.Find(step);
-        if (!waitsFor) continue;
-        for (auto* waitedFor : *waitsFor) {
-            const std::uint32_t dependency = _runStepIndex.Find(waitedFor);
-            if (dependency == detail::StepIndex::kAbsent) continue;  // the graph check refuses these
+    for (std::size_t i = 0; i < graph.listedAs.size(); ++i) {
+        detail::PrefetchAhead(
+            i, graph.listedAs.size(),
+            [&](std::size_t near) { detail::PrefetchLifeToken(*graph.steps[graph.listedAs[near]]); },
+            [&](std::size_t far) { detail::PrefetchStep(graph.steps[graph.listedAs[far]]); });
+        const std::uint32_t number = graph.listedAs[i];
+        if (_runSteps[number].completed) continue;
+        ExecutionStep* step = graph.steps[number];
+        const auto position = static_cast<std::uint32_t>(run.entries.size());
+        IExecutionStepRunner& runner = run.runners->At(position);
+        runner.Initialize(*this, args->Metadata, *step);
+        StepRun& entry = run.entries.emplace_back(engine::Ref<ExecutionStep>(step), runner, number);
+        for (std::uint32_t dependency : graph.DependenciesOf(number)) {
             RunStep& runStep = _runSteps[dependency];
             if (runStep.completed || runStep.lastWaiter == position + 1) continue;
             runStep.lastWaiter = position + 1;
@@ -182,6 +191,8 @@ void ExecutionStepQueue::PrepareRun(const std::vector<ExecutionStep*>& steps, co
             ++entry.unmetDependencies;
             _waits.emplace_back(position, dependency);
         }
+        // Its step's lines are at hand now; waiting for nothing, it is runnable.
+        if (entry.unmetDependencies == 0) MarkReady(position);
     }
     std::uint32_t next = 0;
     for (RunStep& runStep : _runSteps) {
@@ -192,30 +203,7 @@ void ExecutionStepQueue::PrepareRun(const std::vector<ExecutionStep*>& steps, co
     _waiters.resize(next);
     for (const auto& [position, dependency] : _waits) _waiters[_runSteps[dependency].waitersEnd++] = position;
 
-    _remainingCount = _remainingExecutions.size();
-    for (std::size_t position = 0; position < _remainingExecutions.size(); ++position)
-        if (_remainingExecutions[position].unmetDependencies == 0) MarkReady(position);
-}
-
-std::optional<std::vector<ExecutionStep*>> ExecutionStepQueue::RunStepList() {
-    if (ExecutionSteps.empty()) {
-        engine::Log::Error("No execution steps to run.");
-        return std::nullopt;
-    }
-    std::vector<ExecutionStep*> steps;
-    int dropped = 0;
-    for (const auto& entry : ExecutionSteps) {
-        if (auto* step = entry.Get())
-            steps.push_back(step);
-        else
-            ++dropped;
-    }
-    if (dropped > 0) engine::Log::Error("Removed {0} null step(s) from {1}.", dropped, "ExecutionSteps");
-    if (steps.empty()) {
-        engine::Log::Error("No execution steps to run.");
-        return std::nullopt;
-    }
-    return steps;
+    _remainingCount = _run->entries.size();
 }
 
 bool ExecutionStepQueue::ArgumentsAreValid(const Args& args) const {
@@ -236,7 +224,7 @@ bool ExecutionStepQueue::ArgumentsAreValid(const Args& args) const {
 
 void ExecutionStepQueue::ValidateGraph(const detail::StepGraph& graph) {
     std::vector<ExecutionStep*> cycle;
-    if (HasCircularDependency(graph.map, cycle))
+    if (detail::FindCycle(graph, cycle))
         throw std::runtime_error("Circular dependency between steps: " + JoinSteps(cycle) + ".");
     if (!graph.missingSteps.empty())
         throw std::runtime_error("Dependency step(s) " + JoinSteps(graph.missingSteps) +
@@ -298,15 +286,19 @@ bool ExecutionStepQueue::FindAndExecuteStep(Method method, std::int32_t maxConcu
         if (inProgress >= maxConcurrentExecutions) return false;
 
         ReadyQueue& ready = ReadyFor(method);
-        if (ready.empty()) return false;
-        RemainingExecution& entry = _remainingExecutions[ready.top()];
-        ready.pop();
+        if (ready.Empty()) return false;
+        const std::size_t position = ready.Top();
+        ready.Pop();
+        StepRun& entry = _run->entries[position];
+        // Steps mostly start in list order: the ones a little further on come next.
+        if (position + 2 * detail::kPrefetchAhead < _run->entries.size())
+            detail::PrefetchStep(_run->entries[position + 2 * detail::kPrefetchAhead].info.StepRef());
         entry.started = true;
         --_remainingCount;
-        if (entry.run->info.ExecutionStepRunner().WillStartRunForStep()) {
-            entry.run->method = method;
-            _runningExecutions.push_back(entry.run);
-            toStart = entry.run;
+        if (entry.info.ExecutionStepRunner().WillStartRunForStep()) {
+            entry.method = method;
+            toStart = InfoPtr(_run, &entry);
+            _runningExecutions.push_back(toStart);
         } else {
             // Not a step of this kind of run: done without running, and without events.
             MarkCompleted(entry.step);
@@ -323,7 +315,7 @@ ExecutionStepQueue::ReadyQueue& ExecutionStepQueue::ReadyFor(Method method) {
 // Runnable: not started, and every step it waits for has completed. The
 // thread kind is asked once, when the step becomes runnable.
 void ExecutionStepQueue::MarkReady(std::size_t position) {
-    ReadyFor(_remainingExecutions[position].run->info.ExecutionStepRunner().ExecutionStartRunThread()).push(position);
+    ReadyFor(_run->entries[position].info.ExecutionStepRunner().ExecutionStartRunThread()).Push(position);
 }
 
 void ExecutionStepQueue::MarkCompleted(std::uint32_t step) {
@@ -331,7 +323,7 @@ void ExecutionStepQueue::MarkCompleted(std::uint32_t step) {
     if (runStep.completed) return;
     runStep.completed = true;
     for (std::uint32_t i = runStep.waitersBegin; i < runStep.waitersEnd; ++i) {
-        RemainingExecution& waiter = _remainingExecutions[_waiters[i]];
+        StepRun& waiter = _run->entries[_waiters[i]];
         if (--waiter.unmetDependencies == 0 && !waiter.started) MarkReady(_waiters[i]);
     }
 }
@@ -455,7 +447,7 @@ void ExecutionStepQueue::CollectStep(const InfoPtr& run, bool failed) {
     auto position = std::find(_runningExecutions.begin(), _runningExecutions.end(), run);
     if (position == _runningExecutions.end()) return;  // a handler restarted the run meanwhile
     _runningExecutions.erase(position);
-    MarkCompleted(_runStepIndex.Find(run->info.ExecutionStep()));
+    MarkCompleted(run->step);
     std::erase_if(_runningExecutionInfoToTasks, [&](const auto& entry) { return entry.first == run.get(); });
 
     StepClockReading startTime;

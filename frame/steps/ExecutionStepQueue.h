@@ -21,7 +21,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <stop_token>
 #include <utility>
 #include <vector>
@@ -35,14 +34,11 @@
 #include "frame/steps/StepDependencyMap.h"
 #include "frame/steps/StepEventArgs.h"
 #include "frame/steps/StepTypes.h"
-#include "frame/steps/detail/StepIndex.h"
+#include "frame/steps/detail/ReadySet.h"
+#include "frame/steps/detail/StepGraph.h"
 
 namespace engine {
 class PoolTask;
-}
-
-namespace Halvorn::Util::detail {
-struct StepGraph;
 }
 
 namespace Halvorn::Util {
@@ -51,7 +47,8 @@ class ExecutionStepQueue : public engine::Component {
 public:
     using State = ExecutionStepQueueState;
     using Args = Halvorn::Util::StartExecutionArgs;
-    using RunnerFactory = std::function<std::unique_ptr<IExecutionStepRunner>()>;
+    // Makes the given number of runners of the run's runner type.
+    using RunnerFactory = std::function<std::unique_ptr<ExecutionStepRunners>(std::size_t count)>;
 
     ExecutionStepQueue();
     ~ExecutionStepQueue() override;
@@ -70,8 +67,9 @@ public:
     template <class TRunner>
     requires std::derived_from<TRunner, IExecutionStepRunner> && std::default_initializable<TRunner>
     void StartExecution(Args startExecutionArgs) {
-        StartExecution(std::move(startExecutionArgs),
-                       [] { return std::unique_ptr<IExecutionStepRunner>(std::make_unique<TRunner>()); });
+        StartExecution(std::move(startExecutionArgs), [](std::size_t count) {
+            return std::unique_ptr<ExecutionStepRunners>(std::make_unique<ExecutionStepRunnerArray<TRunner>>(count));
+        });
     }
     void StartExecution(Args startExecutionArgs, const RunnerFactory& makeRunner);
 
@@ -100,35 +98,39 @@ public:
 
 private:
     using Method = ExecutionStartRunThread;
-    // One step of the run with what the run records of it. Shared with the
-    // pool task running the step: a restart replaces the run's lists while a
-    // step of the previous run may still be executing, and that step then
-    // writes into its own run's record.
+    // One entry of the run, in list order: its step and runner, what the
+    // scheduler keeps of it, and what the run records of it, side by side in
+    // one array. An entry is shared with the pool task running its step: a
+    // restart replaces the run while a step of the previous run may still be
+    // executing, and that step then writes into its own run's entry.
+    //
+    // The entry counts the distinct steps it still waits for as steps
+    // complete; when that reaches zero its list position goes on the ready
+    // queue of its thread kind, and a start takes the smallest position there
+    // and marks the entry started. So a run costs what its steps and links
+    // cost, whatever the length of the list.
     struct StepRun {
-        StepRun(engine::Ref<ExecutionStep> step, std::unique_ptr<IExecutionStepRunner> runner)
-            : info(std::move(step), std::move(runner)) {}
+        StepRun(engine::Ref<ExecutionStep> stepRef, IExecutionStepRunner& runner, std::uint32_t number)
+            : info(std::move(stepRef), runner), step(number) {}
         ExecutionInfo info;
+        std::uint32_t step;  // its number in the run's graph
         // Under the executions lock.
-        Method method = Method::MainThread;
+        std::int32_t unmetDependencies = 0;
         std::int32_t threadId = -1;
+        Method method = Method::MainThread;
+        bool started = false;
         bool failedOnMainThread = false;
         // Under the time lock.
         StepClockReading startTime = StepClockReading::None();
     };
     using InfoPtr = std::shared_ptr<StepRun>;
-    // One entry of the run, in list order, with the number of distinct steps
-    // it still waits for, kept as steps complete. When that reaches zero its
-    // list position goes on the ready queue of its thread kind; a start takes
-    // the smallest position there and marks the entry started. So a run
-    // costs what its steps and links cost, whatever the length of the list.
-    struct RemainingExecution {
-        InfoPtr run;
-        std::uint32_t step = 0;  // in _runSteps
-        int unmetDependencies = 0;
-        bool started = false;
+    // A run's runners and entries, in one block that pool tasks keep alive.
+    struct Run {
+        std::unique_ptr<ExecutionStepRunners> runners;
+        std::vector<StepRun> entries;  // never grows once made, so entries stay put
     };
-    // A distinct step of the list (a step may be listed twice), with the
-    // entries waiting for it: _waiters[waitersBegin, waitersEnd).
+    // A distinct step of the run (a step may be listed twice), by its number
+    // in the graph, with the entries waiting for it: _waiters[waitersBegin, waitersEnd).
     struct RunStep {
         ExecutionStep* step = nullptr;
         bool completed = false;
@@ -136,9 +138,8 @@ private:
         std::uint32_t waitersEnd = 0;
         std::uint32_t lastWaiter = 0;  // entry position + 1, while the entries are made
     };
-    using ReadyQueue = std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>>;
+    using ReadyQueue = detail::ReadySet;
 
-    std::optional<std::vector<ExecutionStep*>> RunStepList();
     bool ArgumentsAreValid(const Args& args) const;
     static void ValidateGraph(const detail::StepGraph& graph);
 
@@ -147,8 +148,7 @@ private:
     ReadyQueue& ReadyFor(Method method);
     void MarkReady(std::size_t position);
     void MarkCompleted(std::uint32_t step);
-    void PrepareRun(const std::vector<ExecutionStep*>& steps, const std::shared_ptr<const Args>& args,
-                    const RunnerFactory& makeRunner);
+    void PrepareRun(const std::shared_ptr<const Args>& args, const RunnerFactory& makeRunners);
     void ExecuteStep(const InfoPtr& run, Method method);
     void StartAction(StepRun& run);
     void TaskExecutionComplete();
@@ -174,23 +174,22 @@ private:
     mutable std::recursive_mutex _timeLock;
 
     mutable std::recursive_mutex _executionsLock;
-    StepDependencyMap _executionStepDependencies;
+    // The run's graph; the next start builds its own in the spare one, so a
+    // start that fails its checks leaves the run as it was.
+    detail::StepGraph _executionStepDependencies;
+    detail::StepGraph _spareGraph;
     std::vector<InfoPtr> _runningExecutions;
     // Every entry of the run in list order, started or not.
-    std::vector<RemainingExecution> _remainingExecutions;
+    std::shared_ptr<Run> _run;
     std::size_t _remainingCount = 0;  // entries not yet started
     ReadyQueue _readyMainThread;
     ReadyQueue _readyBackgroundThread;
-    // The run's distinct steps, found through _runStepIndex; the previous
-    // run's are kept for a run of only the steps that completed then.
+    // By number in the run's graph; kept until the next start, which reads
+    // them for a run of only the steps that completed in this one.
     std::vector<RunStep> _runSteps;
-    detail::StepIndex _runStepIndex;
-    std::vector<RunStep> _previousRunSteps;
-    detail::StepIndex _previousRunStepIndex;
     std::vector<std::uint32_t> _waiters;  // entry positions, grouped by the step they wait for
-    // Scratch of PrepareRun, kept for its capacity: each listed step's
-    // number in _runSteps, and each wait as (entry position, step waited for).
-    std::vector<std::uint32_t> _listedAs;
+    // Scratch of PrepareRun, kept for its capacity: each wait as (entry
+    // position, step number waited for).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _waits;
     // In the order the tasks were queued, so the faulted one found first is the oldest.
     std::vector<std::pair<StepRun*, std::shared_ptr<engine::PoolTask>>> _runningExecutionInfoToTasks;

@@ -4,6 +4,7 @@
 // default-constructible runner type; ExecutionInfo pairs the two.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -28,11 +29,11 @@ public:
     virtual void StartRun() = 0;
 };
 
-// One step and its runner for one run.
+// One step and its runner for one run; the run owns the runner.
 class ExecutionInfo {
 public:
-    ExecutionInfo(engine::Ref<Halvorn::Util::ExecutionStep> step, std::unique_ptr<IExecutionStepRunner> runner)
-        : _step(std::move(step)), _runner(std::move(runner)) {}
+    ExecutionInfo(engine::Ref<Halvorn::Util::ExecutionStep> step, IExecutionStepRunner& runner)
+        : _step(std::move(step)), _runner(&runner) {}
 
     // The step's identity in the queue's maps, valid as a key even once the
     // step is destroyed; StepRef is the handle to hand on.
@@ -42,7 +43,25 @@ public:
 
 private:
     const engine::Ref<Halvorn::Util::ExecutionStep> _step;
-    const std::unique_ptr<IExecutionStepRunner> _runner;
+    IExecutionStepRunner* const _runner;
+};
+
+// The runners of one run, made together: one allocation for all of them,
+// laid out in list order, instead of one per step.
+class ExecutionStepRunners {
+public:
+    virtual ~ExecutionStepRunners() = default;
+    virtual IExecutionStepRunner& At(std::size_t index) = 0;
+};
+
+template <class TRunner>
+class ExecutionStepRunnerArray final : public ExecutionStepRunners {
+public:
+    explicit ExecutionStepRunnerArray(std::size_t count) : _runners(std::make_unique<TRunner[]>(count)) {}
+    IExecutionStepRunner& At(std::size_t index) override { return _runners[index]; }
+
+private:
+    std::unique_ptr<TRunner[]> _runners;
 };
 
 }  // namespace Halvorn::Util

@@ -3,6 +3,9 @@
 // step types no listed step is an instance of.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "frame/steps/ExecutionStep.h"
@@ -10,14 +13,42 @@
 
 namespace Halvorn::Util::detail {
 
-// What the three checks below find, from one walk over the steps: a run looks
-// at each step once before it starts, however long the list.
+// The dependency map in small numbers, which is what a run reads: every step
+// the list names or waits for has a number, and the steps it waits for are a
+// range of one flat array. A long list then costs a few arrays, not a list
+// and a table entry per step, and its walks read memory in order.
 struct StepGraph {
-    StepDependencyMap map;
+    std::vector<ExecutionStep*> steps;         // by number
+    std::vector<std::uint32_t> listedAs;       // by list position: the step's number
+    std::vector<std::uint32_t> keys;           // the numbers that wait for something, in first-use order
+    std::vector<std::uint32_t> firstLink;      // by number, one more: the range of each in `links`
+    std::vector<std::uint32_t> links;          // the numbers waited for, in the order linked
     std::vector<ExecutionStep*> missingSteps;  // as HasMissingSteps finds them
     std::vector<StepType> missingStepTypes;    // as HasMissingStepTypes finds them
+    // Empty or destroyed entries: of the list, and of the steps' own dependency
+    // lists (the step, once per entry), logged by whoever built the graph.
+    int droppedSteps = 0;
+    std::vector<ExecutionStep*> nullDependencies;
+    void LogNullDependencies() const;
+
+    std::span<const std::uint32_t> DependenciesOf(std::uint32_t number) const {
+        return {links.data() + firstLink[number], links.data() + firstLink[number + 1]};
+    }
+    StepDependencyMap ToMap() const;
+
+    // Kept between builds for their capacity.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> linked;  // (waiting, waited for)
+    std::vector<std::uint32_t> assigned;                          // assigned dependencies, in order
+    std::vector<std::uint8_t> listed;                             // by number
 };
-StepGraph BuildStepGraph(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency);
+
+// Builds `graph` from a queue's list in one walk, the empty entries left out,
+// numbering the steps in place on the steps themselves: main thread only, as
+// a run's start is.
+void BuildStepGraph(const std::vector<engine::Ref<ExecutionStep>>& executionSteps, bool reverseDependency,
+                    StepGraph& graph);
+// The first cycle, as HasCircularDependency reports it.
+bool FindCycle(const StepGraph& graph, std::vector<ExecutionStep*>& circularDependencySteps);
 
 StepDependencyMap CreateDependencyDict(const std::vector<ExecutionStep*>& executionSteps, bool reverseDependency);
 bool HasCircularDependency(const StepDependencyMap& dependencyDict,
