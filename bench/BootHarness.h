@@ -3,12 +3,11 @@
 // benchmark's own, a headless display, and the boot scene (or an empty one).
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/DataFolder.h"
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Application.h"
@@ -20,8 +19,7 @@
 namespace bench_boot {
 
 inline std::filesystem::path DataFolder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvorn-boot-bench-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = halvorn_bench::ProcessFolder("halvorn-boot-bench");
     return folder;
 }
 

@@ -1,5 +1,5 @@
-// The level scene with a shipped level set up on its board, opened once per
-// benchmark process, for the benchmarks of the board's rules.
+// The level scene with a shipped level set up on its board, for the
+// benchmarks of the board's rules and of play on it.
 #pragma once
 
 #include <filesystem>
@@ -14,19 +14,26 @@
 
 namespace bench_level {
 
-// The board of the level scene with Levels/1 set up; null when the scene cannot open.
-inline Cobbleton::Game::Common::GameBoard* OpenLevelOne() {
+// The board of the level scene with Levels/`level` set up, in an engine whose
+// content path is set; null when the scene cannot open.
+inline Cobbleton::Game::Common::GameBoard* OpenLevel(int level) {
     using Cobbleton::Game::Common::GameBoard;
-    static GameBoard* board = [] {
+    const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
+    if (!managers) return nullptr;
+    engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>()->lastSelectedLevel =
+        level;
+    if (!engine::SceneLoader::LoadScene("GameScene")) return nullptr;
+    engine::Application::Get().RunFrame();
+    auto* object = engine::SceneManager::FindObject("GameBoard");
+    return object ? object->GetComponent<GameBoard>() : nullptr;
+}
+
+// The board of the level scene with Levels/1 set up, opened on the first call
+// from the game's content; null when the scene cannot open.
+inline Cobbleton::Game::Common::GameBoard* OpenLevelOne() {
+    static Cobbleton::Game::Common::GameBoard* board = [] {
         engine::Files::SetContentPath(std::filesystem::path(HALVORN_SOURCE_DIR) / "content");
-        const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
-        if (!managers) return static_cast<GameBoard*>(nullptr);
-        engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>()->lastSelectedLevel =
-            1;
-        if (!engine::SceneLoader::LoadScene("GameScene")) return static_cast<GameBoard*>(nullptr);
-        engine::Application::Get().RunFrame();
-        auto* object = engine::SceneManager::FindObject("GameBoard");
-        return object ? object->GetComponent<GameBoard>() : nullptr;
+        return OpenLevel(1);
     }();
     return board;
 }

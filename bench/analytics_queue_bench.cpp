@@ -5,7 +5,6 @@
 // the text and the hand-over only; the ratio should stay near 1 and the cost
 // grow with the bytes, linearly.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/DataFolder.h"
 #include "bench/RatioReporter.h"
 #include "data/config/PlayerConfig.h"
 #include "data/player/Player.h"
@@ -26,8 +26,7 @@
 namespace {
 
 std::filesystem::path Folder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvorn-queue-bench-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = halvorn_bench::ProcessFolder("halvorn-queue-bench");
     return folder;
 }
 
@@ -99,9 +98,6 @@ int main(int argc, char** argv) {
           "queue change with its write, 1000 requests / 100 requests (linear: about 10x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    engine::BackgroundWriter::Shared().Flush();
-    Player::instance.reset();
-    engine::Application::Get().Reset();
-    std::filesystem::remove_all(Folder());
+    halvorn_bench::ClosePlayerAndRemove(Folder());
     return 0;
 }

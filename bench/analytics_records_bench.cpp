@@ -3,12 +3,12 @@
 // the queue entry), beside building and dumping the same ordered JSON by
 // hand. The API should cost at most about twice the bare JSON work.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/DataFolder.h"
 #include "bench/RatioReporter.h"
 #include "data/config/PlayerConfig.h"
 #include "data/player/Player.h"
@@ -28,8 +28,7 @@ namespace {
 constexpr int kBurst = 1000;
 
 std::filesystem::path Folder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvorn-records-bench-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = halvorn_bench::ProcessFolder("halvorn-records-bench");
     return folder;
 }
 
@@ -101,9 +100,6 @@ int main(int argc, char** argv) {
                                             "hand (goal at most 2x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    engine::BackgroundWriter::Shared().Flush();
-    Player::instance.reset();
-    engine::Application::Get().Reset();
-    std::filesystem::remove_all(Folder());
+    halvorn_bench::ClosePlayerAndRemove(Folder());
     return 0;
 }

@@ -11,16 +11,14 @@
 #include <iostream>
 
 #include "bench/BootHarness.h"
+#include "bench/FrameBudget.h"
+#include "bench/LevelScene.h"
 #include "bench/RatioReporter.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/Template.h"
 #include "match3/board/GameBoard.h"
-#include "match3/currency/PuzzleMatchManager.h"
 
 namespace {
 
@@ -28,7 +26,6 @@ using Cobbleton::Game::Common::GameBoard;
 using engine::input::Input;
 using engine::input::PointerAction;
 
-constexpr double kBudgetSeconds = 1.0 / 30.0;
 constexpr int kMoves = 100;
 constexpr int kMaxFramesPerMove = 30 * 60;
 
@@ -62,13 +59,7 @@ Played PlayMoves(std::uint64_t seed) {
     auto display = bench_boot::Open(false);
     if (!display) return played;
     engine::Random::SeedForTests(seed);
-    const engine::Template* managers = engine::Templates::Load("templates/Match3/Match3Managers");
-    if (!managers) return played;
-    engine::Instantiate(*managers)->GetComponent<Cobbleton::Game::Common::PuzzleMatchManager>()->lastSelectedLevel = 1;
-    if (!engine::SceneLoader::LoadScene("GameScene")) return played;
-    engine::Application::Get().RunFrame();
-    auto* object = engine::SceneManager::FindObject("GameBoard");
-    GameBoard* board = object ? object->GetComponent<GameBoard>() : nullptr;
+    GameBoard* board = bench_level::OpenLevel(1);
     const auto* camera = engine::render::Camera::Main();
     if (!board || !camera) return played;
     // The level's own 25 moves would end it long before a hundred.
@@ -109,17 +100,12 @@ void BM_BusiestFrameOfAHundredMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrameOfAHundredMoves)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The frame budget as a run of its own, so it shows as a baseline.
-void BM_OneFrameBudget(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(kBudgetSeconds);
-}
-BENCHMARK(BM_OneFrameBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
+    halvorn_bench::RegisterOneFrameBudget();
     halvorn_bench::RatioReporter reporter({{"BM_BusiestFrameOfAHundredMoves", "BM_OneFrameBudget",
                                             "busiest frame of 100 moves / one frame (33 ms) (goal at most 0.05x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "bench/FrameBudget.h"
 #include "bench/LevelScene.h"
 #include "bench/RatioReporter.h"
 #include "engine/assets/Resources.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using Cobbleton::Game::Common::GameBoard;
-
-constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
 
 using bench_level::OpenLevelOne;
 
@@ -57,13 +56,6 @@ void BM_SetUp10x10(benchmark::State& state) {
 }
 BENCHMARK(BM_SetUp10x10)->Unit(benchmark::kMillisecond);
 
-// A "run" that takes exactly one frame's budget, so the reporter's ratio of
-// the 10 x 10 set-up to it is the share of a frame the set-up takes.
-void BM_OneFrameBudget(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(kFrameBudgetSeconds);
-}
-BENCHMARK(BM_OneFrameBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
+    halvorn_bench::RegisterOneFrameBudget();
     halvorn_bench::RatioReporter reporter({
         {"BM_SetUpLevelOneFromItsFile", "BM_BareParseOfLevelOne", "level 1 read and set up / bare parse of its text"},
         {"BM_SetUp10x10", "BM_OneFrameBudget", "10 x 10 set-up / one frame (33 ms)"},

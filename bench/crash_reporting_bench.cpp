@@ -4,17 +4,15 @@
 // ring. Resolving names and writing files happen on the client's worker and
 // are left out of the timed part; the worker catches up between batches.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
-#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "bench/DataFolder.h"
+#include "bench/RatioReporter.h"
 #include "engine/crash/CrashClient.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
@@ -24,8 +22,7 @@ namespace {
 constexpr int kBatch = 50;
 
 std::filesystem::path Folder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvorn-crash-bench-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = halvorn_bench::ProcessFolder("halvorn-crash-bench");
     return folder;
 }
 
@@ -92,30 +89,6 @@ void BM_Breadcrumb(benchmark::State& state) {
 }
 BENCHMARK(BM_Breadcrumb);
 
-// Prints the usual table, then the two ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("error line with the client / without it", "BM_ErrorLineWithClient", "BM_ErrorLineWithoutClient");
-        Ratio("breadcrumb / plain ring push of the same strings", "BM_Breadcrumb", "BM_PlainRingPush");
-    }
-
-private:
-    void Ratio(const char* label, const std::string& measured, const std::string& baseline) {
-        const auto m = _seconds.find(measured);
-        const auto b = _seconds.find(baseline);
-        if (m != _seconds.end() && b != _seconds.end() && b->second > 0)
-            std::cout << label << ": " << m->second / b->second << "x\n";
-    }
-    std::map<std::string, double> _seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +96,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(Folder());
     engine::Files::SetPersistentDataPath(Folder());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    halvorn_bench::RatioReporter reporter(
+        {{"BM_ErrorLineWithClient", "BM_ErrorLineWithoutClient", "error line with the client / without it"},
+         {"BM_Breadcrumb", "BM_PlainRingPush", "breadcrumb / plain ring push of the same strings"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BootHarness.h"
+#include "bench/FrameBudget.h"
 #include "bench/RatioReporter.h"
 #include "engine/log/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace {
 
-constexpr double kBudgetSeconds = 1.0 / 30.0;
 constexpr int kBootFrames = 20;  // start-up done, the loading screen showing
 
 std::unique_ptr<engine::render::Display> BootToLoadingScreen(benchmark::State& state) {
@@ -45,17 +45,12 @@ void BM_HeadlessFrameRasterised(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrameRasterised)->Unit(benchmark::kMillisecond);
 
-// The frame budget as a run of its own, so it shows as a baseline.
-void BM_OneFrameBudget(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(kBudgetSeconds);
-}
-BENCHMARK(BM_OneFrameBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStandardErrorEnabled(false);
     benchmark::Initialize(&argc, argv);
+    halvorn_bench::RegisterOneFrameBudget();
     halvorn_bench::RatioReporter reporter(
         {{"BM_HeadlessFrame", "BM_OneFrameBudget", "headless frame / one frame (33 ms) (goal at most 0.05x)"},
          {"BM_HeadlessFrame", "BM_HeadlessFrameRasterised", "headless frame / the same frame rasterised"}});

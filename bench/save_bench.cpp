@@ -5,7 +5,6 @@
 // runs on the writer's thread and is left out. Goal: at most 1.2 times the
 // plain write.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/DataFolder.h"
 #include "bench/RatioReporter.h"
 #include "data/player/Player.h"
 #include "data/save/SaveStateManager.h"
@@ -27,8 +27,7 @@
 namespace {
 
 std::filesystem::path Folder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvorn-save-bench-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = halvorn_bench::ProcessFolder("halvorn-save-bench");
     return folder;
 }
 
@@ -117,9 +116,6 @@ int main(int argc, char** argv) {
           true}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    engine::BackgroundWriter::Shared().Flush();
-    Player::instance.reset();
-    engine::Application::Get().Reset();
-    std::filesystem::remove_all(Folder());
+    halvorn_bench::ClosePlayerAndRemove(Folder());
     return 0;
 }
