@@ -16,11 +16,6 @@ namespace {
 
 using Shot = match3_test::Pixels;
 
-Shot Take(engine::render::Display& display, const std::filesystem::path& file) {
-    if (!display.SaveScreenshot(file.string())) return {};
-    return match3_test::ReadPixels(file);
-}
-
 // Pixels of the ring's pale yellow in the box (fractions of the picture).
 int RingPixels(const Shot& shot, double left, double top, double right, double bottom) {
     int count = 0;
@@ -53,13 +48,13 @@ TEST_F(MoveHintScreenshot, RingsShowAroundTheSuggestedPiecesOnly) {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->FindBestSuggestedMatches().size(), 1u);
     halvorn_test::RunFrames(2);
-    const Shot before = Take(*display, folder.Path() / "before.png");
+    const Shot before = match3_test::TakeShot(*display, folder.Path() / "before.png");
     ASSERT_GT(before.width, 0);
     EXPECT_LT(RingPixels(before, 0, 0, 1, 1), 20);
 
     board->HighlightRandomMatch();
     halvorn_test::RunFrames(3);
-    const Shot after = Take(*display, folder.Path() / "after.png");
+    const Shot after = match3_test::TakeShot(*display, folder.Path() / "after.png");
     ASSERT_EQ(after.width, before.width);
     for (int column : {0, 2, 3})
         EXPECT_GT(RingPixels(after, ColumnLeft(column, 5), 0, ColumnRight(column, 5), 1), 100) << column;
@@ -75,11 +70,11 @@ TEST_F(MoveHintScreenshot, TheRegenerationPopupCoversTheBoard) {
     auto* board = OpenLevel(6);
     ASSERT_NE(board, nullptr);
     halvorn_test::RunFrames(2);
-    const Shot before = Take(*display, folder.Path() / "before.png");
+    const Shot before = match3_test::TakeShot(*display, folder.Path() / "before.png");
     RunSeconds(1.0);
     ASSERT_TRUE(board->isRegeneratingLevel);
     RunSeconds(0.3);  // the popup's template a frame later, then its panel's fade-in
-    const Shot during = Take(*display, folder.Path() / "during.png");
+    const Shot during = match3_test::TakeShot(*display, folder.Path() / "during.png");
     ASSERT_GT(during.width, 0);
     ASSERT_EQ(during.width, before.width);
 

@@ -41,11 +41,6 @@ class ComboScreenshot : public match3_test::ComboTest, public testing::WithParam
 protected:
     using Shot = match3_test::Pixels;
 
-    static Shot Take(engine::render::Display& display, const std::filesystem::path& file) {
-        if (!display.SaveScreenshot(file.string())) return {};
-        return match3_test::ReadPixels(file);
-    }
-
     // The share of pixels of the cells within two of `around`, but the pair's
     // own cells, whose colour changed clearly.
     static double ChangedAround(const GameBoard& board, const Shot& a, const Shot& b, Cell around,
@@ -78,7 +73,7 @@ TEST_P(ComboScreenshot, PlaysVisiblyAroundItsCell) {
     GameBoard* level = OpenLevel(4);
     ASSERT_NE(level, nullptr);
     halvorn_test::RunFrames(2);
-    const Shot before = Take(*display, folder.Path() / "before.png");
+    const Shot before = match3_test::TakeShot(*display, folder.Path() / "before.png");
     ASSERT_GT(before.width, 0);
 
     ASSERT_NE(StartCombo(*level, c.dragged, c.droppedOn), nullptr);
@@ -87,7 +82,7 @@ TEST_P(ComboScreenshot, PlaysVisiblyAroundItsCell) {
     for (double at : {0.3, 0.8, 1.6, 2.2}) {
         RunSeconds(at - elapsed);
         elapsed = at;
-        const Shot during = Take(*display, folder.Path() / ("during" + std::to_string(at) + ".png"));
+        const Shot during = match3_test::TakeShot(*display, folder.Path() / ("during" + std::to_string(at) + ".png"));
         ASSERT_EQ(during.width, before.width);
         most = std::max(most, ChangedAround(*level, before, during, c.droppedOn, {c.dragged, c.droppedOn}));
     }
