@@ -1,9 +1,13 @@
 // Opens the shipped level scene on one level, the way the meta game does (the
 // puzzle manager knows the level, then "GameScene" loads), and builds small
-// boards from text, one character a cell:
-//   c random candy   b g o p r y fixed candy   # hole   _ plain cell
-//   e empty cell     U unbreakable   M marshmallow   C chocolate   h cherry
-//   H V horizontal and vertical rocket   B bomb   A airplane   X colour bomb
+// boards from text, one character a cell, with an optional obstacle over it:
+//   pieces:    c random candy   b g o p r y fixed candy   _ plain cell   # hole
+//              e empty cell   H V horizontal and vertical rocket   B bomb
+//              A airplane   X colour bomb   K cookie of three layers
+//              k cookie of one   a cherry apple   M marshmallow   C chocolate
+//              U unbreakable   h cherry
+//   obstacles: . none   h honey   i ice   s syrup 1   S syrup 2   l chain 1
+//              L chain 2   j jelly 1   J jelly 3
 #pragma once
 
 #include <string>
@@ -59,83 +63,76 @@ protected:
             if (child->GetComponent<Cobbleton::Core::Popup>() || child->Name() == "Panel") engine::Destroy(child);
     }
 
+    // A level of the text board, `extra` its further fields; `obstacleRows`
+    // lay obstacles over the pieces, '.' or nothing where there are none.
     static std::string LevelJson(
         const std::vector<std::string>& rows, int id = 100,
-        const std::string& extra = R"("availableColorWeights": {"Blue": 1, "Green": 1, "Red": 1, "Yellow": 1})") {
-        const std::string ns = "Cobbleton.Game.Common.";
-        auto candy = [&](const char* type) {
-            return R"({"$type": ")" + ns + R"(CandyTile", "type": ")" + type + R"("})";
-        };
-        auto special = [&](const char* type) {
-            return R"({"$type": ")" + ns + R"(SpecialCandyTile", "type": ")" + type + R"("})";
-        };
+        const std::string& extra = R"("availableColorWeights": {"Blue": 1, "Green": 1, "Red": 1, "Yellow": 1})",
+        const std::vector<std::string>& obstacleRows = {}) {
         std::string tiles;
-        for (const auto& row : rows) {
-            for (char c : row) {
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (std::size_t x = 0; x < rows[y].size(); ++x) {
+                const char obstacle = y < obstacleRows.size() && x < obstacleRows[y].size() ? obstacleRows[y][x] : '.';
                 if (!tiles.empty()) tiles += ",";
-                switch (c) {
-                    case 'c':
-                        tiles += candy("RandomCandy");
-                        break;
-                    case 'b':
-                        tiles += candy("BlueCandy");
-                        break;
-                    case 'g':
-                        tiles += candy("GreenCandy");
-                        break;
-                    case 'o':
-                        tiles += candy("OrangeCandy");
-                        break;
-                    case 'p':
-                        tiles += candy("PurpleCandy");
-                        break;
-                    case 'r':
-                        tiles += candy("RedCandy");
-                        break;
-                    case 'y':
-                        tiles += candy("YellowCandy");
-                        break;
-                    case 'H':
-                        tiles += special("HorizontalUniversalRocket");
-                        break;
-                    case 'V':
-                        tiles += special("VerticalUniversalRocket");
-                        break;
-                    case 'B':
-                        tiles += special("UniversalBomb");
-                        break;
-                    case 'A':
-                        tiles += special("Airplane");
-                        break;
-                    case 'X':
-                        tiles += special("ColorBomb");
-                        break;
-                    case '#':
-                        tiles += R"({"$type": ")" + ns + R"(HoleTile"})";
-                        break;
-                    case 'e':
-                        tiles += R"({"$type": ")" + ns + R"(EmptyBlockTile"})";
-                        break;
-                    case 'U':
-                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Unbreakable"})";
-                        break;
-                    case 'M':
-                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Marshmallow"})";
-                        break;
-                    case 'C':
-                        tiles += R"({"$type": ")" + ns + R"(SpecialBlockTile", "type": "Chocolate"})";
-                        break;
-                    case 'h':
-                        tiles += R"({"$type": ")" + ns + R"(CollectableTile", "type": "Cherry"})";
-                        break;
-                    default:
-                        tiles += "{}";
-                        break;
-                }
+                tiles += CellJson(rows[y][x], obstacle);
             }
-        }
         return "{\"id\": " + std::to_string(id) + ", \"width\": " + std::to_string(rows.front().size()) +
                ", \"height\": " + std::to_string(rows.size()) + ", \"tiles\": [" + tiles + "], " + extra + "}";
+    }
+
+    // One cell of a text board, with the obstacle over it; a character the
+    // board text does not know is a plain cell, or no obstacle.
+    static std::string CellJson(char piece, char obstacle = '.') {
+        struct Piece {
+            char letter;
+            const char* kind;
+            const char* fields;
+        };
+        static constexpr Piece kPieces[] = {
+            {'c', "CandyTile", R"("type": "RandomCandy")"},
+            {'b', "CandyTile", R"("type": "BlueCandy")"},
+            {'g', "CandyTile", R"("type": "GreenCandy")"},
+            {'o', "CandyTile", R"("type": "OrangeCandy")"},
+            {'p', "CandyTile", R"("type": "PurpleCandy")"},
+            {'r', "CandyTile", R"("type": "RedCandy")"},
+            {'y', "CandyTile", R"("type": "YellowCandy")"},
+            {'H', "SpecialCandyTile", R"("type": "HorizontalUniversalRocket")"},
+            {'V', "SpecialCandyTile", R"("type": "VerticalUniversalRocket")"},
+            {'B', "SpecialCandyTile", R"("type": "UniversalBomb")"},
+            {'A', "SpecialCandyTile", R"("type": "Airplane")"},
+            {'X', "SpecialCandyTile", R"("type": "ColorBomb")"},
+            {'K', "CookieTile", R"("itemCount": 3)"},
+            {'k', "CookieTile", nullptr},
+            {'a', "CherryAppleTile", nullptr},
+            {'M', "SpecialBlockTile", R"("type": "Marshmallow")"},
+            {'C', "SpecialBlockTile", R"("type": "Chocolate")"},
+            {'U', "SpecialBlockTile", R"("type": "Unbreakable")"},
+            {'h', "CollectableTile", R"("type": "Cherry")"},
+            {'#', "HoleTile", nullptr},
+            {'e', "EmptyBlockTile", nullptr},
+        };
+        struct Cover {
+            char letter;
+            const char* type;
+            int count;
+        };
+        static constexpr Cover kCovers[] = {
+            {'h', "Honey", 1}, {'i', "Ice", 1},   {'s', "Syrup", 1}, {'S', "Syrup", 2},
+            {'l', "Chain", 1}, {'L', "Chain", 2}, {'j', "Jelly", 1}, {'J', "Jelly", 3},
+        };
+        std::vector<std::string> fields;
+        for (const Piece& p : kPieces)
+            if (p.letter == piece) {
+                fields.push_back(R"("$type": "Cobbleton.Game.Common.)" + std::string(p.kind) + "\"");
+                if (p.fields) fields.emplace_back(p.fields);
+            }
+        for (const Cover& c : kCovers)
+            if (c.letter == obstacle)
+                fields.push_back(R"("obstacleType": ")" + std::string(c.type) + R"(", "obstacleCount": )" +
+                                 std::to_string(c.count));
+        std::string body;
+        for (const std::string& field : fields) body += (body.empty() ? "" : ", ") + field;
+        return "{" + body + "}";
     }
 
     // Puts a level read from `json` on an open scene's board and sets it up.

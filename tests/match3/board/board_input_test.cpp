@@ -75,9 +75,7 @@ protected:
 
     // Another board on the same level scene.
     void Rebuild(const std::vector<std::string>& rows) {
-        board->level = Cobbleton::Core::PuzzleJsonReader().ReadLevel(BoardJson(rows, {}, Unreached), "fixture");
-        board->InitializeObjectPools();
-        board->SetupLevel();
+        SetUpBoard(*board, BoardJson(rows, {}, Unreached));
         board->currentLimit = 10;
     }
 

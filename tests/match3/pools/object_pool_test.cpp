@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../Match3TestSupport.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
@@ -36,17 +37,10 @@ struct Switches : engine::Component {
 
 ENGINE_REGISTER_TYPES { engine::RegisterComponent<Switches>("Match3Test.Switches"); }
 
-class PoolTest : public ::testing::Test {
+class PoolTest : public match3_test::ContentFolderTest {
 protected:
-    void SetUp() override {
-        _savedContent = engine::Files::ContentPath();
-        engine::Files::SetContentPath(std::filesystem::path(HALVORN_SOURCE_DIR) / "tests/match3/data/content");
-        engine::Templates::ClearCache();
-    }
-    void TearDown() override {
-        engine::Templates::ClearCache();
-        engine::Files::SetContentPath(_savedContent);
-    }
+    PoolTest() : ContentFolderTest("tests/match3/data/content") {}
+
     static ObjectPool* MakePool(const char* name, const char* templatePath, int size = 0) {
         auto* pool = SceneObject::Create(name)->AddComponent<ObjectPool>();
         pool->prefab.path = templatePath;
@@ -54,9 +48,6 @@ protected:
         return pool;
     }
     static SceneObject& Owner(ObjectPool* pool) { return pool->Component::GetObject(); }
-
-private:
-    std::filesystem::path _savedContent;
 };
 
 }  // namespace

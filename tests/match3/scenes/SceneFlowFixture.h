@@ -17,6 +17,7 @@
 #include "match3/currency/CurrencyManager.h"
 #include "match3/popups/Popup.h"
 #include "match3/scenes/GameScene.h"
+#include "match3/ui/BuyBoosterButton.h"
 
 namespace match3_test {
 
@@ -105,6 +106,15 @@ protected:
         return scene->currentPopups.empty() || !scene->currentPopups.back()
                    ? nullptr
                    : scene->currentPopups.back()->GetComponent<T>();
+    }
+
+    // A booster button of the test's own on the scene's canvas, for `tool`.
+    Cobbleton::Game::UI::BuyBoosterButton* Booster(Cobbleton::Game::Common::ToolType tool) {
+        auto* object = engine::SceneObject::Create("Booster", &scene->canvas->GetObject());
+        auto* button = object->AddComponent<Cobbleton::Game::UI::BuyBoosterButton>();
+        button->toolType = tool;
+        button->gameScene = scene;
+        return button;
     }
 
     // Every goal of the level met in the board's game state.

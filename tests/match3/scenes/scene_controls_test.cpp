@@ -23,14 +23,6 @@ namespace {
 class SceneControls : public match3_test::SceneFlowTest {
 protected:
     static engine::SceneObject* Find(const char* name) { return engine::SceneManager::FindObject(name); }
-    // A booster button of the scene's own, for the tool given.
-    Game::UI::BuyBoosterButton* Booster(Game::Common::ToolType tool) {
-        auto* object = engine::SceneObject::Create("Booster", &scene->canvas->GetObject());
-        auto* button = object->AddComponent<Game::UI::BuyBoosterButton>();
-        button->toolType = tool;
-        button->gameScene = scene;
-        return button;
-    }
     float OverlayAlpha() const {
         return scene->ingameBoosterPanel->GetObject().GetComponent<engine::ui::CanvasGroup>()->alpha;
     }

@@ -22,13 +22,6 @@ namespace {
 
 class Shops : public match3_test::SceneFlowTest {
 protected:
-    Game::UI::BuyBoosterButton* Booster(Game::Common::ToolType tool) {
-        auto* object = engine::SceneObject::Create("Booster", &scene->canvas->GetObject());
-        auto* button = object->AddComponent<Game::UI::BuyBoosterButton>();
-        button->toolType = tool;
-        button->gameScene = scene;
-        return button;
-    }
     void SetCoins(int coins) { CurrencyManager::instance().SetInitialCurrency(Currency::Coins, coins); }
     static int Coins() { return CurrencyManager::instance().GetCurrency(Currency::Coins); }
     std::vector<Game::UI::IapRow*> Rows() const {
