@@ -84,6 +84,7 @@ void Clear(StepGraph& graph) {
     graph.linked.clear();
     graph.assigned.clear();
     graph.listed.clear();
+    graph.acyclic = false;
     graph.droppedSteps = 0;
     graph.nullDependencies.clear();
 }
@@ -93,8 +94,13 @@ void Clear(StepGraph& graph) {
 void GroupLinks(StepGraph& graph) {
     const std::size_t count = graph.steps.size();
     graph.firstLink.assign(count + 1, 0);
-    for (const auto& [waiting, waitedFor] : graph.linked)
+    bool allDown = true, allUp = true;
+    for (const auto& [waiting, waitedFor] : graph.linked) {
         if (graph.firstLink[waiting + 1]++ == 0) graph.keys.push_back(waiting);
+        allDown = allDown && waitedFor < waiting;
+        allUp = allUp && waitedFor > waiting;
+    }
+    graph.acyclic = allDown || allUp;
     for (std::size_t n = 0; n < count; ++n) graph.firstLink[n + 1] += graph.firstLink[n];
     graph.links.resize(graph.linked.size());
     // Each start moves up as its range fills, ending where the next begins.
@@ -205,6 +211,10 @@ void BuildStepGraph(const std::vector<engine::Ref<ExecutionStep>>& executionStep
 // of the path, and a stack of its own, so a graph as deep as it is long costs
 // neither a quadratic search nor the thread's stack.
 bool FindCycle(const StepGraph& graph, std::vector<ExecutionStep*>& circularDependencySteps) {
+    if (graph.acyclic) {
+        circularDependencySteps.clear();
+        return false;
+    }
     enum Mark : std::uint8_t { kUnseen, kOnPath, kDone };
     std::vector<std::uint8_t> marks(graph.steps.size(), kUnseen);
     struct Frame {

@@ -31,6 +31,12 @@ struct StepGraph {
     std::vector<ExecutionStep*> nullDependencies;
     void LogNullDependencies() const;
 
+    // Every link goes from a higher number to a lower one, or every link the
+    // other way: the numbers are then an order of the steps, and there is no
+    // cycle to look for. A list whose steps come after what they wait for is
+    // numbered so.
+    bool acyclic = false;
+
     std::span<const std::uint32_t> DependenciesOf(std::uint32_t number) const {
         return {links.data() + firstLink[number], links.data() + firstLink[number + 1]};
     }

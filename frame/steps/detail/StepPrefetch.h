@@ -14,7 +14,7 @@ namespace Halvorn::Util::detail {
 
 // How many steps ahead of the one in hand a walk asks for a step's lines
 // (twice this) and then for what they point to (this).
-inline constexpr std::size_t kPrefetchAhead = 4;
+inline constexpr std::size_t kPrefetchAhead = 8;
 
 // The first three lines, which hold a small step's fields and interfaces.
 inline void PrefetchStep(const ExecutionStep* step) {
