@@ -1,47 +1,58 @@
 #!/bin/sh
-# A level played from its goals preview to its win popup by the game itself,
-# headless (virtual clock) or in a window under Xvfb ("window" as the second
-# argument), and the device records the win leaves checked. Level 1 from a
-# copy of the content, made a one-second time level without goals, so the
-# countdown's end check wins it without any move.
+# A level played from its goals preview to its win popup, and the device
+# records the win leaves checked.
+#  - headless: the real, seeded Levels/1 (collect 20 red candies in 25 moves)
+#    played through the game's scripted input by play_level.py, which reads
+#    the board from the screenshots (a recorded play of this seed is tried
+#    first, and the board is read again whenever it no longer fits); the
+#    player also checks that the same input shows the very same picture twice;
+#  - "window" as the third argument: in a window under Xvfb, on the wall
+#    clock, a copy of Levels/1 made a one-second time level without goals, so
+#    the countdown's end check wins it without any move.
+# Usage: level_win_e2e.sh GAME_BINARY CONTENT_DIR [window]
 set -eu
 game="$1"
 content="$2"
 mode="${3:-headless}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp -R "$content" "$work/content"
-python3 - "$work/content/resources/Levels/1.json" <<'PY'
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/errors.sh"
+. "$here/level_flag.sh"
+if [ "$mode" = window ]; then
+    cp -R "$content" "$work/content"
+    python3 - "$work/content/resources/Levels/1.json" <<'PY'
 import json, sys
 path = sys.argv[1]
 level = json.load(open(path))
 level.update({"limitType": "Time", "limit": 1, "goals": []})
 json.dump(level, open(path, "w"))
 PY
-. "$(dirname "$0")/level_flag.sh"
-# The pause control (top right) is tapped during the goals preview: it must
-# not close the preview, or the level would never start. The run ends on its own.
-pause="{\"frame\": $(level_frame 30), \"type\": \"tap\", \"x\": 1050, \"y\": 140}"
-if [ "$mode" = window ]; then
     # The terms are accepted headless first: the window run enters the level
     # as soon as its start-up has finished.
     accept_terms > "$work/accept.json"
     "$game" --headless --frames 40 --content-dir "$work/content" --input "$work/accept.json" \
         --data-dir "$work/data" 2> "$work/accept.txt" || { cat "$work/accept.txt"; exit 1; }
-    echo "$pause" > "$work/input.json"
+    # The pause control (top right) is tapped during the goals preview: it must
+    # not close the preview, or the level would never start. The run ends on its own.
+    echo "{\"frame\": $(level_frame 30), \"type\": \"tap\", \"x\": 1050, \"y\": 140}" > "$work/input.json"
     unset SDL_VIDEODRIVER
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --level 1 --frames 300 --content-dir "$work/content" \
         --input "$work/input.json" --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" ||
         { cat "$work/log.txt"; exit 1; }
+    if [ -n "$(unexpected_errors "$game" "$work/log.txt")" ]; then cat "$work/log.txt"; exit 1; fi
 else
-    { accept_terms; echo "$pause"; } > "$work/input.json"
-    "$game" --headless --level 1 --frames "$(level_frame 200)" --content-dir "$work/content" \
-        --input "$work/input.json" --data-dir "$work/data" --screenshot "$work/shot.png" 2> "$work/log.txt" ||
-        { cat "$work/log.txt"; exit 1; }
+    # A new player: the flag's boot shows the terms first.
+    accept_terms > "$work/accept.json"
+    python3 "$here/play_level.py" "$game" "$work/play" --policy win --prefix "$work/accept.json" \
+        --recorded "$here/plays/level1_seed3_win.json" -- --level 1 --seed 3 --content-dir "$content" \
+        > "$work/result.json"
+    cat "$work/result.json"
+    cp "$work/play/last/shot.png" "$work/shot.png"
+    mkdir -p "$work/data" && cp "$work/play/last/data/prefs.json" "$work/data/prefs.json"
 fi
-if grep -q "\[error\]" "$work/log.txt"; then cat "$work/log.txt"; exit 1; fi
-python3 - "$work/data/prefs.json" "$work/shot.png" "$(dirname "$0")" <<'PY'
+python3 - "$work/data/prefs.json" "$work/shot.png" "$here" <<'PY'
 import json, sys
 sys.path.insert(0, sys.argv[3])
 from compare_png import read_png
@@ -51,6 +62,8 @@ def get(key):
     return value.get("v") if isinstance(value, dict) else value
 assert get("next_level") == 2, f"next_level is {get('next_level')}: {prefs}"
 assert get("level_stars_1") == 3, f"level_stars_1 is {get('level_stars_1')}: {prefs}"
+# No rule of the board adds to the score, so a win's best score stays 0,
+# which is no record.
 assert "level_score_1" not in prefs, "a score of 0 is no record"
 # The win popup's green banner shows above the middle of the screen.
 width, height, channels, rows = read_png(sys.argv[2])
