@@ -91,8 +91,10 @@ protected:
         return names;
     }
 
-    // Runs until the top popup is `name` (the award's length depends on the board), at most `seconds`.
-    bool RunUntilTop(const std::string& name, double seconds = 20) {
+    // Runs until the top popup is `name`, at most `seconds` of game time. The
+    // award's length depends on the board the unseeded fill deals: its
+    // cascades have run past half a minute, so the guard sits well beyond.
+    bool RunUntilTop(const std::string& name, double seconds = 120) {
         for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) {
             const auto names = PopupNames();
             if (!names.empty() && names.back() == name) return true;
