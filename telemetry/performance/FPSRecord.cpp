@@ -4,9 +4,19 @@
 
 #include "engine/device/Battery.h"
 
+std::optional<float> FPSRecord::MinFPS() const {
+    if (_samples == 0) return std::nullopt;
+    return 1.0f / WithPending().longestFrame;
+}
+
+std::optional<float> FPSRecord::MaxFPS() const {
+    if (_samples == 0) return std::nullopt;
+    return 1.0f / WithPending().shortestFrame;
+}
+
 std::optional<float> FPSRecord::AverageFPS() const {
     if (_samples == 0) return std::nullopt;
-    return static_cast<float>(_samples) / totalDeltaTime;
+    return static_cast<float>(_samples) / WithPending().totalDeltaTime;
 }
 
 float FPSRecord::BatteryPercentageUsage() const {

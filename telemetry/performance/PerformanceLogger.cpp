@@ -17,6 +17,11 @@
 
 ENGINE_REGISTER_TYPES { engine::RegisterComponent<PerformanceLogger>("PerformanceLogger"); }
 
+static_assert(sizeof(std::optional<FPSRecord>) + sizeof(void*) + sizeof(float) <= 64,
+              "the state every frame reads fits one cache line");
+
+engine::LifeToken PerformanceLogger::Unwatched;
+
 namespace {
 
 AnalyticsManager& Analytics() { return *Halvorn::Util::Singleton<AnalyticsManager>::Instance(); }
@@ -77,7 +82,7 @@ void PerformanceLogger::SetMenuManager(Halvorn::UI::MenuManager* manager) {
 }
 
 void PerformanceLogger::SetupNewSessionMonitoring() {
-    _timeInCurrentMenu = 0;
+    RestartRecordingDelay();
     const float battery = engine::Battery::Level();
     _fpsRecord.emplace(battery);
     _sessionStartBatteryLevel = battery;
@@ -90,6 +95,7 @@ void PerformanceLogger::LogPerformanceOnBackground() {
     if (!_fpsRecord) return;
     AttemptToLog(*_fpsRecord, _currentActiveMenu, _currentScene);
     _fpsRecord.reset();
+    _sampledFrameFloor = NotSampling;
 }
 
 void PerformanceLogger::AttemptToLogSessionBatteryUsage() {
@@ -144,20 +150,31 @@ void PerformanceLogger::TopMenuChanged(Halvorn::UI::MenuManager* sender,
     const engine::Ref<Halvorn::UI::IMenu> newTop = menus.empty() ? engine::Ref<Halvorn::UI::IMenu>() : menus.back();
     if (_currentActiveMenu.IsSameMenu(newTop)) return;
     ReportAndRestartRecord();
-    _currentActiveMenu = ShownMenu(newTop);
-    _timeInCurrentMenu = 0;
+    SetCurrentActiveMenu(ShownMenu(newTop));
+    RestartRecordingDelay();
 }
 
 void PerformanceLogger::ResetFPSRecordForMatch3() {
     ReportAndRestartRecord();
-    _timeInCurrentMenu = 0;
+    RestartRecordingDelay();
     _currentScene = match3;
 }
 
 void PerformanceLogger::ResetFPSRecordForSuperGame() {
     ReportAndRestartRecord();
-    _timeInCurrentMenu = 0;
+    RestartRecordingDelay();
     _currentScene = supergame;
+}
+
+void PerformanceLogger::SetCurrentActiveMenu(ShownMenu menu) {
+    _currentActiveMenu = std::move(menu);
+    const engine::LifeToken* life = _currentActiveMenu.Life();
+    _watchedMenuLife = life ? life : &Unwatched;
+}
+
+void PerformanceLogger::RestartRecordingDelay() {
+    _timeInCurrentMenu = 0;
+    _sampledFrameFloor = NotSampling;
 }
 
 void PerformanceLogger::LowMemoryWarningOccured() { Analytics().RecordLowMemoryEvent(); }
@@ -170,14 +187,27 @@ void PerformanceLogger::Start() {
     _match3EndToken = GameSwitchManager::OnMatch3End.Add([this] { ResetFPSRecordForSuperGame(); });
 }
 
+void PerformanceLogger::WaitForRecordingDelay(float dt) {
+    // Past the delay the sum no longer matters: it is only compared with it.
+    if (_timeInCurrentMenu < RecordingFPSDelay) _timeInCurrentMenu += dt;
+    if (_timeInCurrentMenu < RecordingFPSDelay || !_fpsRecord) return;
+    _sampledFrameFloor = 0;
+    if (dt > _sampledFrameFloor) _fpsRecord->RecordFrame(dt);
+}
+
 void PerformanceLogger::Update() {
     const float dt = static_cast<float>(engine::Time::UnscaledDeltaTime());
-    // Past the delay the sum no longer matters; leaving it alone keeps a
-    // store-and-reload off every sampled frame.
-    if (_timeInCurrentMenu < RecordingFPSDelay) _timeInCurrentMenu += dt;
-    // A frame that took no time has no frame rate (one over it is infinite).
-    if (_timeInCurrentMenu >= RecordingFPSDelay && _fpsRecord && dt > 0) _fpsRecord->RecordFrame(dt);
-    _currentActiveMenu.NoteFrame();
+    // The usual frame falls straight through: sampled, and the menu alive.
+    if (dt > _sampledFrameFloor) [[likely]]
+        _fpsRecord->RecordFrame(dt);
+    else if (!Sampling())
+        WaitForRecordingDelay(dt);
+    // The menu stack destroys a closed menu before it tells of the new top;
+    // the menu's name stands until a frame has passed with it destroyed.
+    if (!_watchedMenuLife->alive.load(std::memory_order_acquire)) [[unlikely]] {
+        _currentActiveMenu.NoteGone();
+        _watchedMenuLife = &Unwatched;
+    }
 }
 
 void PerformanceLogger::OnDestroy() {

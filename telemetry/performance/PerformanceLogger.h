@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -45,10 +46,10 @@ public:
 
         bool IsNone() const { return _menu.Empty(); }
         bool IsSameMenu(const engine::Ref<Halvorn::UI::IMenu>& menu) const;
-        // Called once a frame; cheap while the menu lives.
-        void NoteFrame() {
-            if (!_gone && !_menu.Empty() && !_menu) _gone = true;
-        }
+        // What tells whether the menu still lives; none without a menu.
+        const engine::LifeToken* Life() const { return _menu.LifeTokenPtr().get(); }
+        // The logger has seen a frame through with the menu destroyed.
+        void NoteGone() { _gone = true; }
         // The name of the menu's scene object; empty when it is gone or has none.
         std::string Name() const;
 
@@ -96,11 +97,35 @@ public:
 private:
     void ReportAndRestartRecord();
     void AttemptToLogSessionBatteryUsage();
+    // Restarts the unsampled second; the next frames add up the time again.
+    void RestartRecordingDelay();
+    // A frame before sampling begins: adds up the delay and, once it has
+    // passed with a record open, samples from this frame on.
+    void WaitForRecordingDelay(float dt);
+    void SetCurrentActiveMenu(ShownMenu menu);
+    bool Sampling() const { return _sampledFrameFloor == 0; }
+
+    static constexpr float NotSampling = std::numeric_limits<float>::infinity();
+    static engine::LifeToken Unwatched;
+
+    // Read on every frame, kept on one cache line: the shown menu's life
+    // while the logger still watches it, the open record, and the frame
+    // time above which a frame is sampled. Each is set by the events that
+    // change it (a new top menu, a restart of the delay, a background), so
+    // the usual frame makes one test to record and one to watch the menu.
+    //
+    // Never null: a life that never ends stands for a menu that cannot be
+    // seen gone (none, or one already seen gone).
+    alignas(64) const engine::LifeToken* _watchedMenuLife = &Unwatched;
+    std::optional<FPSRecord> _fpsRecord;
+    // 0 once the delay has passed with a record open (a frame that took no
+    // time has no frame rate, one over it being infinite); before that,
+    // infinity, which no frame time is above.
+    float _sampledFrameFloor = NotSampling;
 
     engine::Ref<Halvorn::UI::MenuManager> _menuManager;
     engine::EventToken _topMenuToken = 0;
     float _timeInCurrentMenu = 0;
-    std::optional<FPSRecord> _fpsRecord;
     ShownMenu _currentActiveMenu;
     std::string _currentScene;
     float _sessionStartBatteryLevel = -1;

@@ -4,6 +4,8 @@
 // with which figures; the battery drain of a session; the low-memory notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +109,34 @@ TEST(FPSRecordTest, FiguresAreAbsentUntilTheFirstFrameAndFollowTheFrames) {
         EXPECT_FLOAT_EQ(FPSRecord(c.initial).BatteryPercentageUsage(), c.usage) << c.initial << " -> " << c.now;
     }
     engine::Battery::OverrideLevel(std::nullopt);
+}
+
+TEST(FPSRecordTest, FiguresAreExactlyThoseOfTakingEachFrameAsItComes) {
+    // Uneven frame times, the figures read after every frame: they must equal,
+    // to the last bit, adding each frame and dividing it out as it comes.
+    FPSRecord record(-1.0f);
+    std::int32_t samples = 0;
+    float total = 0;
+    std::optional<float> minFps, maxFps;
+    std::uint32_t seed = 12345;
+    for (int frame = 0; frame < 50; ++frame) {
+        seed = seed * 1664525u + 1013904223u;
+        const float dt = 0.004f + static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 0.2f;
+        record.RecordFrame(dt);
+        ++samples;
+        total += dt;
+        const float fps = 1.0f / dt;
+        minFps = std::min(minFps.value_or(fps), fps);
+        maxFps = std::max(maxFps.value_or(fps), fps);
+        SCOPED_TRACE("after frame " + std::to_string(frame + 1));
+        ASSERT_EQ(record.Samples(), samples);
+        ASSERT_EQ(record.SecondsOnScreen(), total);
+        ASSERT_EQ(record.MinFPS(), minFps);
+        ASSERT_EQ(record.MaxFPS(), maxFps);
+        ASSERT_EQ(record.AverageFPS(), static_cast<float>(samples) / total);
+        const FPSRecord copy = record;  // a snapshot holds the same figures
+        ASSERT_EQ(copy.SecondsOnScreen(), total);
+    }
 }
 
 TEST_F(PerformanceLoggerTest, ATopMenuChangeReportsTheMenuBelowOnlyAfterASecondAndThirtyFrames) {
@@ -221,6 +251,32 @@ TEST_F(PerformanceLoggerTest, AfterABackgroundSamplingStartsASecondAfterTheResum
     RunFrames(3);
     EXPECT_GE(logger->OpenRecord()->Samples(), 2);
     EXPECT_EQ(Diagnostics().size(), 1u);
+}
+
+TEST_F(PerformanceLoggerTest, FramesThatTookNoTimeAreNeitherSampledNorCountedTowardsTheDelay) {
+    auto& clock = dynamic_cast<engine::VirtualClock&>(engine::Application::Get().GetClock());
+    Push("TaskMenu");
+    RunUntilSamples(5);
+    clock.SetStep(0);
+    RunFrames(1);  // the step already taken still shows in this frame
+    const std::int32_t sampled = logger->OpenRecord()->Samples();
+    RunFrames(10);
+    EXPECT_EQ(logger->OpenRecord()->Samples(), sampled);
+    clock.SetStep(kFrame);
+    RunFrames(12);
+    EXPECT_GE(logger->OpenRecord()->Samples(), sampled + 10);
+
+    Push("DecorMenu");  // a new record and a new unsampled second
+    clock.SetStep(0);
+    RunFrames(90);
+    clock.SetStep(kFrame);
+    RunFrames(25);  // with the frame of the last step, under a second of time
+    EXPECT_EQ(logger->OpenRecord()->Samples(), 0);
+    RunFrames(10);
+    EXPECT_GT(logger->OpenRecord()->Samples(), 0);
+    const std::optional<float> fastest = logger->OpenRecord()->MaxFPS();
+    ASSERT_TRUE(fastest.has_value());
+    EXPECT_NEAR(*fastest, 30, 0.01);  // no infinite rate from a frame of no time
 }
 
 TEST_F(PerformanceLoggerTest, SessionBatteryDrainIsSentOnBackgroundUnlessALevelIsEmptyOrUnknown) {
