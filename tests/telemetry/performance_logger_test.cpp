@@ -16,6 +16,7 @@
 #include "engine/device/Battery.h"
 #include "engine/device/Device.h"
 #include "engine/device/LowMemory.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "frame/menus/DefaultMenu.h"
 #include "frame/menus/MenuManager.h"
