@@ -19,6 +19,7 @@ RED = {"r": 0.82, "g": 0.27, "b": 0.24, "a": 1}
 BLUE = {"r": 0.2, "g": 0.47, "b": 0.86, "a": 1}
 GOLD = {"r": 0.95, "g": 0.72, "b": 0.15, "a": 1}
 GREY = {"r": 0.55, "g": 0.55, "b": 0.6, "a": 1}
+LIGHT_GREY = {"r": 0.82, "g": 0.82, "b": 0.86, "a": 1}
 
 
 def rect(width, height, x=0, y=0, stretch=False):
@@ -82,6 +83,17 @@ def button(name, label, y, target, method, colour=GREEN, width=420, x=0, extra=(
             "children": [text("Label", label, 0, 60, width - 20, 120, WHITE)]}
 
 
+def pictured_button(name, label, y, target, method, sprite, width=264, x=190, label_width=340, extra=()):
+    """A button showing `sprite` at its own proportions, with its label in dark text to its left, off the
+    picture: the placeholder button sprites carry lettering of their own, which a label over them would
+    cover. The label is the button's child, so a tap on it presses the button too."""
+    node = button(name, label, y, target, method, None, width, x, extra)
+    node["components"][0]["sizeDelta"]["y"] = width * 100 // 240
+    node["components"][1] = {"type": "Engine.UI.Image", "sprite": sprite}
+    node["children"] = [text("Label", label, 0, 60, label_width, 120, DARK, x=-(width + label_width) // 2 - 30)]
+    return node
+
+
 def close_animator():
     """The popup's "Close" state: it shrinks away while the panel fades."""
     return {"type": "Engine.UI.Animator",
@@ -137,11 +149,11 @@ def goal_item():
                      image("Cross", -90, 70, 70, RED, children=[text("Mark", "X", 0, 40, 70, 60, WHITE)])]}
 
 
-def goal_row(y, height=280):
-    """Goal items in rows of four, centred."""
+def goal_row(y, height, cell_height=250):
+    """Goal items in rows of four, centred both ways in the room given."""
     return {"name": "Goals", "components": [
-        rect(900, height, 0, y), {"type": "Engine.UI.GridLayoutGroup", "cellSize": {"x": 200, "y": 250},
-                                  "spacing": {"x": 20, "y": 10}, "constraintCount": 4, "childAlignment": 1}]}
+        rect(900, height, 0, y), {"type": "Engine.UI.GridLayoutGroup", "cellSize": {"x": 200, "y": cell_height},
+                                  "spacing": {"x": 20, "y": 10}, "constraintCount": 4, "childAlignment": 4}]}
 
 
 def level_goals():
@@ -151,11 +163,11 @@ def level_goals():
               "scoreGoalAmountText": ref(name, "ScoreGoal/Amount", TEXT),
               "scoreGoalOnlyItem": ref(name, "ScoreOnly"),
               "scoreGoalOnlyItemText": ref(name, "ScoreOnly/Amount", TEXT)}
-    write("resources/Popups/" + name, popup(name, fields, 1000, [
-        text("Title", "GOALS", 330, 90), goal_row(-20, 620),
-        group("ScoreGoal", -400, [text("Label", "Score:", 0, 50, 400, x=-200), text("Amount", "0", 0, 50, 400, x=200)],
+    write("resources/Popups/" + name, popup(name, fields, 1200, [
+        text("Title", "GOALS", 480, 90), goal_row(20, 780),
+        group("ScoreGoal", -470, [text("Label", "Score:", 0, 50, 400, x=-200), text("Amount", "0", 0, 50, 400, x=200)],
               100),
-        group("ScoreOnly", 60, [text("Label", "Reach the score", 60, 50), text("Amount", "0", -40, 80)])]))
+        group("ScoreOnly", 20, [text("Label", "Reach the score", 60, 50), text("Amount", "0", -40, 80)])]))
 
 
 def end_game(name, title, colour):
@@ -163,10 +175,11 @@ def end_game(name, title, colour):
               "goalGroup": ref(name, "Goals"), "scoreOnlyReachedText": ref(name, "ScoreOnlyReached"),
               "girl": ref(name, "Girl"), "boy": ref(name, "Boy")}
     extra = [{"type": "Cobbleton.Core.SceneTransition"}]
-    children = [image("Banner", 420, 700, 140, colour, children=[text("Title", title, 0, 80, 680, 120, WHITE)]),
-                text("Level", "Level 0", 280, 70), text("ScoreLabel", "Score", 190, 44), text("Score", "0", 130, 60),
-                goal_row(-110, 300), text("ScoreOnlyReached", "Score reached!", -80, 56, active=False),
-                image("Girl", -300, 120, 120, GOLD, x=-400), image("Boy", -300, 120, 120, BLUE, x=400),
+    # The goal copies are the HUD's own elements: three rows of four fit between the score and the buttons.
+    children = [image("Banner", 420, 820, 140, colour, children=[text("Title", title, 0, 72, 800, 120, WHITE)]),
+                text("Level", "Level 0", 290, 70), text("ScoreLabel", "Score", 210, 44), text("Score", "0", 150, 60),
+                goal_row(-105, 410, 130), text("ScoreOnlyReached", "Score reached!", -105, 56, active=False),
+                image("Girl", 220, 120, 120, GOLD, x=-370), image("Boy", 220, 120, 120, BLUE, x=370),
                 button("Replay", "Replay", -380, name, "Replay", GREEN, 360, -200),
                 button("Exit", "Exit", -380, name, "PerformTransition", RED, 360, 200)]
     if name == "WinPopup":
@@ -181,16 +194,16 @@ def no_moves():
               "timeGroup": ref(name, "Time"), "title1Text": ref(name, "Title1", TEXT),
               "title2Text": ref(name, "Title2", TEXT), "numExtraMovesText": ref(name, "Moves/Extra", TEXT),
               "costText": ref(name, "Play/Cost", TEXT), "girl": ref(name, "Girl"), "boy": ref(name, "Boy")}
-    play = button("Play", "Play", -250, name, "Play", GREEN, 520)
-    play["children"].append(text("Cost", "0", -100, 44, 520, 60))
-    write("resources/Popups/" + name, popup(name, fields, 1000, [
+    play = button("Play", "Play", -220, name, "Play", GREEN, 520)
+    play["children"].append(text("Cost", "0", -110, 44, 520, 60))
+    write("resources/Popups/" + name, popup(name, fields, 1100, [
         text("Title1", "Out of moves!", 380, 80), text("Title2", "", 260, 48),
         group("Coins", 150, [text("Label", "Coins:", 0, 48, 400, x=-150), text("Amount", "0", 0, 48, 400, x=150)],
               80),
         group("Moves", 20, [text("Extra", "+0", 0, 110, 400, 140)], 160),
         group("Time", 20, [text("Clock", "+ TIME", 0, 90, 400, 140)], 160),
         image("Girl", 20, 120, 120, GOLD, x=-380), image("Boy", 20, 120, 120, BLUE, x=380), play,
-        button("Exit", "Give up", -420, name, "Exit", RED, 520)]))
+        button("Exit", "Give up", -460, name, "Exit", RED, 520)]))
 
 
 def exit_game():
@@ -205,10 +218,9 @@ def settings():
     name = "InGameSettingsPopup"
     swapper = lambda: {"type": "Cobbleton.Core.SpriteSwapper", "enabledSprite": UI + "ButtonGreen",
                        "disabledSprite": UI + "ButtonRed"}
-    sound = button("Sound", "Sound", 120, name, "Sound", None, 520, extra=[swapper()])
-    music = button("Music", "Music", -50, name, "Music", None, 520, extra=[swapper()])
+    sound = pictured_button("Sound", "Sound", 110, name, "Sound", UI + "ButtonGreen", extra=[swapper()])
+    music = pictured_button("Music", "Music", -60, name, "Music", UI + "ButtonGreen", extra=[swapper()])
     for b in (sound, music):
-        b["components"][1] = {"type": "Engine.UI.Image", "sprite": UI + "ButtonGreen"}
         b["components"][3]["onClick"].append({"target": {"ref": name + "/Panel/" + b["name"]}, "method": "SwapSprite"})
     fields = {"soundButton": ref(name, "Sound", "Cobbleton.Core.AnimatedButton"),
               "musicButton": ref(name, "Music", "Cobbleton.Core.AnimatedButton")}
@@ -224,12 +236,13 @@ def buy_boosters():
               "boosterNameText": ref(name, "Name", TEXT), "boosterDescriptionText": ref(name, "Description", TEXT),
               "boosterImage": ref(name, "Picture", IMAGE), "boosterAmountText": ref(name, "Amount", TEXT),
               "boosterCostText": ref(name, "Buy/Cost", TEXT), "numCoinsText": ref(name, "Coins", TEXT)}
-    buy = button("Buy", "Buy", -260, name, "Buy", GREEN, 520)
-    buy["children"].append(text("Cost", "0", -100, 44, 520, 60))
-    write("resources/Popups/" + name, popup(name, fields, 1000, [
-        text("Name", "Booster", 400, 80), image("Picture", 230, 160, 160, sprite=PIECES + "RedCandy"),
-        text("Description", "", 80, 44, 860, 100), text("Amount", "1", -40, 60), text("Coins", "0", -130, 44),
-        buy, button("Close", "Close", -420, name, "Close", GREY, 360)]))
+    buy = button("Buy", "Buy", -220, name, "Buy", GREEN, 520)
+    buy["children"].append(text("Cost", "0", -110, 44, 520, 60))
+    write("resources/Popups/" + name, popup(name, fields, 1100, [
+        text("Name", "Booster", 450, 80), image("Picture", 300, 160, 160, sprite=PIECES + "RedCandy"),
+        text("Description", "", 150, 44, 860, 110), text("AmountLabel", "Amount:", 20, 48, 400, x=-150),
+        text("Amount", "1", 20, 60, 400, x=150), text("CoinsLabel", "Coins:", -80, 44, 400, x=-150),
+        text("Coins", "0", -80, 44, 400, x=150), buy, button("Close", "Close", -460, name, "Close", GREY, 360)]))
 
 
 def iap_row():
@@ -242,8 +255,8 @@ def iap_row():
          "numCoinsText": {"ref": name + "/Coins", "component": TEXT},
          "priceText": {"ref": name + "/Buy/Label", "component": TEXT},
          "coinsImage": {"ref": name + "/Icon", "component": IMAGE},
-         "coinIcons": [UI + "Close"] * 6}],
-        "children": [image("Icon", 0, 100, 100, GOLD, x=-360), text("Coins", "0", 0, 56, 300, x=-130),
+         "coinIcons": [UI + "Coin"] * 6}],
+        "children": [image("Icon", 0, 100, 100, sprite=UI + "Coin", x=-360), text("Coins", "0", 0, 56, 300, x=-130),
                      image("Discount", 40, 140, 60, RED, x=90, children=[text("Text", "", 0, 36, 140, 50, WHITE)]),
                      image("MostPopular", -40, 140, 50, BLUE, x=90,
                            children=[text("Text", "Popular", 0, 28, 140, 40, WHITE)]),
@@ -267,17 +280,18 @@ def buy_coins():
 
 def buy_lives():
     name = "BuyLivesPopup"
-    fields = {"lifeSprite": UI + "ButtonRed",
+    fields = {"lifeSprite": UI + "Heart",
               "lifeImages": [ref(name, "Lives/Life" + str(i), IMAGE) for i in range(1, 6)],
               "refillCostText": ref(name, "Refill/Cost", TEXT), "timeToNextLifeText": ref(name, "Timer", TEXT),
               "refillButton": ref(name, "Refill", "Cobbleton.Core.AnimatedButton"),
               "refillButtonImage": ref(name, "Refill", IMAGE), "refillButtonDisabledSprite": UI + "ButtonBlue"}
-    refill = button("Refill", "Refill", -180, name, "Refill", GREEN, 520)
-    refill["components"][1] = {"type": "Engine.UI.Image", "sprite": UI + "ButtonGreen"}
-    refill["children"].append(text("Cost", "0", -100, 44, 520, 60))
+    refill = pictured_button("Refill", "Refill", -150, name, "Refill", UI + "ButtonGreen")
+    refill["children"].append(text("Cost", "0", -90, 44, 264, 60))
     write("resources/Popups/" + name, popup(name, fields, 1000, [
         text("Title", "LIVES", 400, 90),
-        group("Lives", 220, [image("Life" + str(i), 0, 120, 120, GREY, x=(i - 3) * 150) for i in range(1, 6)], 140),
+        # A light tint: an empty slot shows on the panel, and a heart keeps its colour.
+        group("Lives", 220, [image("Life" + str(i), 0, 120, 120, LIGHT_GREY, x=(i - 3) * 150) for i in range(1, 6)],
+              140),
         text("Timer", "Full", 60, 60), refill,
         button("Close", "Close", -400, name, "CloseButtonPressed", GREY, 360)]))
 
