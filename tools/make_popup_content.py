@@ -86,11 +86,13 @@ def button(name, label, y, target, method, colour=GREEN, width=420, x=0, extra=(
 def pictured_button(name, label, y, target, method, sprite, width=264, x=190, label_width=340, extra=()):
     """A button showing `sprite` at its own proportions, with its label in dark text to its left, off the
     picture: the placeholder button sprites carry lettering of their own, which a label over them would
-    cover. The label is the button's child, so a tap on it presses the button too."""
+    cover. The label is the button's child and takes taps, so a tap on it presses the button too."""
     node = button(name, label, y, target, method, None, width, x, extra)
     node["components"][0]["sizeDelta"]["y"] = width * 100 // 240
     node["components"][1] = {"type": "Engine.UI.Image", "sprite": sprite}
-    node["children"] = [text("Label", label, 0, 60, label_width, 120, DARK, x=-(width + label_width) // 2 - 30)]
+    label_node = text("Label", label, 0, 60, label_width, 120, DARK, x=-(width + label_width) // 2 - 30)
+    label_node["components"][1]["raycastTarget"] = True
+    node["children"] = [label_node]
     return node
 
 
