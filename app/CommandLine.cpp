@@ -29,7 +29,7 @@ bool ParseSeconds(std::string_view text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--frames N | --seconds S] [--data-dir DIR] [--content-dir DIR] "
-           "[--input FILE] [--screenshot FILE] [--level N] [--seed N]";
+           "[--input FILE] [--screenshot FILE] [--level N] [--seed N] [--virtual-clock]";
 }
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -45,6 +45,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--virtual-clock") {
+            options.virtualClock = true;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--frames") {

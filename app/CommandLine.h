@@ -19,6 +19,9 @@ struct Options {
     std::string screenshotFile;
     int level = 0;                           // developer flag: boot, then enter this puzzle level through the meta game
     std::optional<unsigned long long> seed;  // test flag: the random draws of the whole run follow it
+    // Test flag: a window runs on the virtual clock as headless runs do, so a
+    // scripted input replays there frame for frame.
+    bool virtualClock = false;
     bool showHelp = false;
 };
 

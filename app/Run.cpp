@@ -39,8 +39,8 @@ int Run(const Options& options) {
     auto& application = engine::Application::Get();
     const bool headless = options.headless || !engine::render::Display::HasScreen();
     // A window runs on the wall clock; headless runs keep the loop's virtual
-    // clock, so they are deterministic.
-    if (!headless) application.SetClock(std::make_unique<engine::RealClock>());
+    // clock, so they are deterministic. A test may keep a window on it too.
+    if (!headless && !options.virtualClock) application.SetClock(std::make_unique<engine::RealClock>());
     auto display = engine::render::Display::Open(headless ? engine::render::DisplayMode::Headless
                                                           : engine::render::DisplayMode::Window);
     if (!display) return 1;
