@@ -88,7 +88,7 @@ BUTTON_WAIT = 20
 PRESSES = 3
 # The return to the meta game after the Exit: the flights (a quarter second's
 # delay, 0.65 s of hover, 0.35 s of travel), then the level's unload.
-RETURN = 45
+RETURN = 75
 # Popup probes: a point above the panel's centre and its colour, per popup.
 # The board's two background shades, where a cell is empty.
 BACKGROUNDS = ((106, 128, 177), (82, 99, 153))
@@ -368,23 +368,23 @@ class Play:
         self.board = None
         self.confirmed = False
 
-    def look(self, frame, want):
+    def look(self, frame, want, width=None):
         """Runs to `frame` and the next few polls in parallel; the first
         (frame, folder, screen) for which `want(screen)` holds, or the frame
         to look at next and None."""
         if self.player.runs >= MAX_RUNS or frame > MAX_FRAMES:
             fail(f"no end of the level after {self.player.runs} runs, at frame {frame}, {len(self.moves)} moves")
-        frames = [frame + i * POLL for i in range(self.options.width)]
+        frames = [frame + i * POLL for i in range(width or self.options.width)]
         for seen, folder in zip(frames, self.player.look(self.script, frames)):
             screen = Screen(os.path.join(folder, "shot.png"))
             if want(screen):
                 return seen, folder, screen
         return frames[-1] + POLL, None, None
 
-    def until(self, frame, want, looks=None):
+    def until(self, frame, want, looks=None, first_width=None):
         count = 0
         while looks is None or count < looks:
-            seen, folder, screen = self.look(frame, want)
+            seen, folder, screen = self.look(frame, want, first_width if count == 0 else None)
             if folder:
                 return seen, folder, screen
             frame, count = seen, count + 1
@@ -454,7 +454,8 @@ class Play:
             frame += PRESSES * POLL
         for i in range(PRESSES):
             self.tap(frame + i * POLL, EXIT)
-        seen, folder, _ = self.until(frame + PRESSES * POLL + RETURN, Screen.shows_meta)
+        # One run first, late enough for any return; polls only if it is not.
+        seen, folder, _ = self.until(frame + PRESSES * POLL + RETURN, Screen.shows_meta, first_width=1)
         return seen, folder
 
 
