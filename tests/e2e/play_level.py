@@ -83,7 +83,7 @@ PLAY_BUTTON = (585, 2412)
 LOCATION = ((300, 1000), (92, 140, 97))  # the meta game's location backdrop
 # The end popups' buttons, from the screen's centre (x right, y up).
 EXIT = (200, -380)
-GIVE_UP = (0, -420)
+GIVE_UP = (0, -460)
 BUTTON_WAIT = 20
 PRESSES = 3
 # The return to the meta game after the Exit: the flights (a quarter second's
@@ -98,7 +98,7 @@ POPUPS = {
     "win": [((0, 420), GREEN), ((-300, 420), GREEN), ((300, 420), GREEN)],
     "lose": [((0, 420), RED), ((-300, 420), RED), ((300, 420), RED)],
     # The offer of extra moves: its green Play and its red Give up buttons.
-    "out_of_moves": [((-200, -250), GREEN), ((200, -250), GREEN), ((-200, -420), RED), ((200, -420), RED)],
+    "out_of_moves": [((-200, -220), GREEN), ((200, -220), GREEN), ((-200, -460), RED), ((200, -460), RED)],
 }
 
 
