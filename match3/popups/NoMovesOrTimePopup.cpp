@@ -60,9 +60,9 @@ void NoMovesOrTimePopup::Play() {
     const int cost = limit == Common::LimitType::Moves ? config->extraMovesCost : config->extraTimeCost;
     if (detail::Coins() < cost) {
         detail::PlayUiSound("Button");
-        if (Scenes::GameScene* level = detail::LevelScene(*this)) {
-            engine::Ref<Scenes::GameScene> held(level);
-            level->CloseCurrentPopup();
+        if (Scenes::GameScene* levelScene = detail::LevelScene(*this)) {
+            engine::Ref<Scenes::GameScene> held(levelScene);
+            levelScene->CloseCurrentPopup();
             ReopenAfterShop(held);
         }
         return;
