@@ -374,8 +374,9 @@ private:
     // The end of one piece's merge animation: it counts, damages around its
     // cell, goes back to its pool and leaves an empty block.
     void FinishMerge(TileObject object, int idx, int mergedIndex, int goalPieces, bool didAnySpecialCandyExplode);
-    // Still in its cell and not already merging into an earlier match's power-up.
-    bool IsFreeToMerge(TileObject tile) const;
+    // The tile's cell while it is still in it and not already merging into an
+    // earlier match's power-up; -1 otherwise.
+    int FreeCellOf(TileObject tile) const;
     void PlaceObstacles();
     void FitCamera();
     // Looks for the matches a settle left and resolves them as a cascade;

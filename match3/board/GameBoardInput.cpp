@@ -359,9 +359,8 @@ void GameBoard::OnBoosterModeEnabled() { StopHint(); }
 
 void GameBoard::ConsumeBooster(UI::BuyBoosterButton* button) {
     if (!button) return;
-    const std::string key = "num_boosters_" + std::to_string(static_cast<int>(button->toolType));
-    const int left = engine::Prefs::GetInt(key, 0) - 1;
-    engine::Prefs::SetInt(key, left);
+    const int left = UI::BoosterStock(button->toolType) - 1;
+    engine::Prefs::SetInt(UI::BoosterStockKey(button->toolType), left);
     button->UpdateAmount(left);
 }
 

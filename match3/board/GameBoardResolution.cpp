@@ -83,7 +83,7 @@ engine::Coroutine GameBoard::ExplodeOrMergeMatches(std::vector<Match> matches, b
                 // A match whose every tile an earlier merge of this pass took
                 // (two squares of one 2x3 block) has nothing left to merge.
                 if (!std::any_of(match.tiles.begin(), match.tiles.end(),
-                                 [this](TileObject tile) { return IsFreeToMerge(tile); }))
+                                 [this](TileObject tile) { return FreeCellOf(tile) >= 0; }))
                     continue;
                 engine::Log::Error("Error: illegal target position to create a powerup. ");
                 continue;
@@ -130,15 +130,16 @@ GameBoard::PowerupTarget GameBoard::GetTargetPositionToCreatePowerup(const Match
     // match's power-up or soon an empty block.
     std::vector<int> cells;
     for (TileObject tile : match.tiles)
-        if (IsFreeToMerge(tile))
-            cells.push_back(static_cast<int>(std::find(tiles.begin(), tiles.end(), tile) - tiles.begin()));
+        if (const int cell = FreeCellOf(tile); cell >= 0) cells.push_back(cell);
     if (cells.empty() || width <= 0) return {-1, -1, -1};
     const int index = cells[static_cast<std::size_t>(engine::Random::Range(static_cast<int>(cells.size())))];
     return {index % width, index / width, index};
 }
 
-bool GameBoard::IsFreeToMerge(TileObject tile) const {
-    return tile && !tilesProcessingMerge.contains(tile) && std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+int GameBoard::FreeCellOf(TileObject tile) const {
+    if (!tile || tilesProcessingMerge.contains(tile)) return -1;
+    const auto cell = std::find(tiles.begin(), tiles.end(), tile);
+    return cell == tiles.end() ? -1 : static_cast<int>(cell - tiles.begin());
 }
 
 void GameBoard::MergeTiles(const std::vector<TileObject>& mergedTiles, int mergedIndex,
@@ -153,9 +154,8 @@ void GameBoard::MergeTiles(const std::vector<TileObject>& mergedTiles, int merge
     for (TileObject object : mergedTiles) {
         // A tile shared with an earlier match of the pass that is still
         // merging into that match's power-up is that match's, counted once.
-        if (!IsFreeToMerge(object)) continue;
-        const auto cell = std::find(tiles.begin(), tiles.end(), object);
-        const int idx = static_cast<int>(cell - tiles.begin());
+        const int idx = FreeCellOf(object);
+        if (idx < 0) continue;
         if (ContainsObstacleThatProtectsUnderlyingItemFromExploding(idx)) {
             DestroyObstacleAndCollectAnyUnderlyingCherryApple(idx, 1);
             continue;

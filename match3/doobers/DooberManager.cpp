@@ -96,8 +96,6 @@ engine::Coroutine DooberManager::AnimateDoober(Flight flight) {
     if (flying) {
         place(start);
         if (flight.sprite && flying->image) flying->image->SetSprite(*flight.sprite);
-        auto& scale = flying->GetObject().GetTransform().localScale;
-        scale = {scale.x * flight.scale, scale.y * flight.scale, scale.z * flight.scale};
     }
 
     const engine::Vector3 hover{start.x + engine::Random::Range(flight.hoverXMinimum, flight.hoverXMaximum),

@@ -41,7 +41,6 @@ public:
         engine::Vector3 start;
         engine::Ref<engine::SceneObject> target;
         float delay = 0;
-        float scale = 1;
         std::function<void()> completionBlock;
         std::optional<engine::render::Sprite> sprite;
         bool fromUI = false;

@@ -33,8 +33,6 @@ BoosterText TextFor(ToolType tool) {
     return {"Color bomb", "Destroy all the candies of the same random color.", Logging::BuyColorBombToolContinue};
 }
 
-std::string StockKey(ToolType tool) { return "num_boosters_" + std::to_string(static_cast<int>(tool)); }
-
 int ConfigValue(const engine::OrderedMap<ToolType, int>& table, ToolType tool, int fallback) {
     const auto found = table.find(tool);
     return found == table.end() ? fallback : found->second;
@@ -69,7 +67,7 @@ void BuyBoostersPopup::Buy() {
     UI::BuyBoosterButton* button = buyButton.Get();
     if (!button) return;
     const ToolType tool = button->toolType;
-    const int count = engine::Prefs::GetInt(StockKey(tool));
+    const int count = UI::BoosterStock(tool);
     engine::Ref<Scenes::GameScene> scene(detail::LevelScene(*this));
     engine::Ref<UI::BuyBoosterButton> held(button);
     Close();
@@ -82,7 +80,7 @@ void BuyBoostersPopup::Buy() {
         if (coinParticles) coinParticles->Play();
         detail::PlayUiSound("CoinsPopButton");
         const int stock = count + ConfigValue(config->ingameBoosterAmount, tool, 1);
-        engine::Prefs::SetInt(StockKey(tool), stock);
+        engine::Prefs::SetInt(UI::BoosterStockKey(tool), stock);
         button->UpdateAmount(stock);
         detail::Log(TextFor(tool).purchase, scene.Get());
         return;

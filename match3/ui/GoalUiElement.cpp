@@ -51,17 +51,13 @@ GoalLook LookOf(const Goal* goal) {
 
 // What the state has collected towards the goal; 0 for goals that count nothing.
 int Collected(const Goal* goal, const GameState& state) {
-    auto at = [](const auto& counts, auto key) {
-        const auto it = counts.find(key);
-        return it == counts.end() ? 0 : it->second;
-    };
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(goal)) return at(state.collectedCandies, g->candyType);
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(goal)) return state.CollectedCandies(g->candyType);
     if (const auto* g = dynamic_cast<const CollectObstacleGoal*>(goal))
-        return at(state.collectedObstacles, g->obstacleType);
+        return state.CollectedObstacles(g->obstacleType);
     if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(goal))
-        return at(state.collectedSpecialBlocks, g->specialBlockType);
+        return state.CollectedSpecialBlocks(g->specialBlockType);
     if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(goal))
-        return at(state.collectedCollectables, g->collectableType);
+        return state.CollectedCollectables(g->collectableType);
     if (dynamic_cast<const CollectCookieGoal*>(goal)) return state.collectedCookies;
     if (dynamic_cast<const CollectCherryAppleGoal*>(goal)) return state.collectedCherryApples;
     return 0;
